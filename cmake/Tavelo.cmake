@@ -63,3 +63,30 @@ macro(tavelo_add_present_subdirs)
     endif()
   endforeach()
 endmacro()
+
+# tavelo_folder_library(name DEPS libs...): the library of one of the system's folders, made of every
+# .cpp in the folder (new files need no edit here). A folder with no sources yet is an interface
+# library, so that others may already link to it.
+function(tavelo_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tavelo_folder_tests(name DEPS libs...): one GoogleTest program of every .cpp in the current test
+# folder, if it has any.
+function(tavelo_folder_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_sources)
+    tavelo_test(${name} SOURCES ${_sources} DEPS ${ARG_DEPS})
+  endif()
+endfunction()
