@@ -1,8 +1,8 @@
 #include "net/MD5Checksum.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {

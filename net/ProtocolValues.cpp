@@ -1,10 +1,15 @@
 #include "net/ProtocolValues.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "model/GlobalState.h"
+#include "platform/base/Debug.h"
 
 namespace {
 
@@ -60,4 +65,49 @@ void ResetLinkCounters() {
   g_nSequenceComm = g_protocolValues.m_nSequenceCommStart;
   g_nSequenceServer = 0;
   g_bSequenced = 0;
+}
+
+namespace {
+bool g_bProtocolFromFile = false;
+}
+
+bool LoadProtocolValues(CIniFile& ini) {
+  if (!ini.IsOpen() || !ini.FindLine(CString("[") + PROTOCOL_SECTION + "]")) return false;
+  ProtocolValues values = g_protocolValues;
+  for (const char* key : {PROTOCOL_KEY_HEADERTEXT, PROTOCOL_KEY_TAILCONSTANT, PROTOCOL_KEY_CLIENTSTART,
+                          PROTOCOL_KEY_COMMSTART}) {
+    CString text;
+    if (!ini.ReadString(PROTOCOL_SECTION, key, &text)) continue;
+    if (!ApplyProtocolSetting(values, key, text))
+      DebugPrintf("protocol setting %s ignored: malformed\n", key);
+  }
+  g_protocolValues = values;
+  g_bProtocolFromFile = true;
+  return true;
+}
+
+bool LoadProtocolValues() {
+  CIniFile ini;
+  ini.SetDirectory(SettingsFolder());
+  ini.SetName("Tavelo");
+  if (!ini.OpenRead()) return false;
+  const bool found = LoadProtocolValues(ini);
+  ini.Close();
+  return found;
+}
+
+void SaveProtocolSection(CIniFile& ini) {
+  if (!g_bProtocolFromFile || !ini.IsOpen()) return;
+  const ProtocolValues& v = g_protocolValues;
+  char text[5] = {};
+  std::memcpy(text, v.m_szDigestHeaderText, 4);
+  ini.WriteSection(PROTOCOL_SECTION);
+  ini.WriteString(PROTOCOL_KEY_HEADERTEXT, text);
+  for (auto [key, value] : {std::pair{PROTOCOL_KEY_TAILCONSTANT, v.m_nDigestTailConstant},
+                            std::pair{PROTOCOL_KEY_CLIENTSTART, v.m_nSequenceClientStart},
+                            std::pair{PROTOCOL_KEY_COMMSTART, v.m_nSequenceCommStart}}) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%u", value);
+    ini.WriteString(key, number);
+  }
 }

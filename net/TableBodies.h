@@ -12,7 +12,10 @@ struct VersionBody : WireBody<VersionBody, 12> {
   i32 m_nUserId = 0;
   i32 m_nValue1 = 1;
   i32 m_nValue2 = 2;
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nValue1), v(m_nValue2); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nValue1), v(m_nValue2);
+  }
 };
 
 // TYPE_LOGIN 3001, sent after each successful connection. Never received: Read does nothing.
@@ -24,8 +27,10 @@ struct LoginBody : WireBody<LoginBody, 16> {
   i16 m_nServiceType = 0;
   i16 m_nGameType = 0;
   i16 m_nGameSubType = 0;
-  template <class V> void Fields(V&& v) {
-    v(m_nUserId), v(m_nDeskNo), v(m_nSeat), v(m_nWatchNo), v(m_nServiceType), v(m_nGameType), v(m_nGameSubType);
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nDeskNo), v(m_nSeat), v(m_nWatchNo), v(m_nServiceType), v(m_nGameType),
+        v(m_nGameSubType);
   }
   void Read() {}
   void Write(MessageBuffer& out, MessageHeader* header = nullptr) {
@@ -45,7 +50,10 @@ struct UserStateBody : WireBody<UserStateBody, 8> {
   std::uint32_t m_nUserId = 0;
   i16 m_nStateA = 0;
   i16 m_nStateB = 0;
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nStateA), v(m_nStateB); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nStateA), v(m_nStateB);
+  }
 };
 
 // TYPE_JOINRESULT 3003: {not read, result (1 connected, 0 failed), not read, pad, user id}.
@@ -55,7 +63,10 @@ struct JoinResultBody : WireBody<JoinResultBody, 12> {
   i16 m_nField4 = 0;
   BYTE m_Pad6[2] = {};
   std::uint32_t m_nUserId = 0;
-  template <class V> void Fields(V&& v) { v(m_nField0), v(m_nResult), v(m_nField4), v(m_nUserId); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nField0), v(m_nResult), v(m_nField4), v(m_nUserId);
+  }
 };
 
 // TYPE_QUITEARLY 3005: {user id, seat, pad}; made by the send path from an early TYPE_QUIT.
@@ -63,7 +74,10 @@ struct QuitEarlyBody : WireBody<QuitEarlyBody, 8> {
   std::uint32_t m_nUserId = 0;
   i16 m_nSeat = 0;
   BYTE m_Pad6[2] = {};
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nSeat); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nSeat);
+  }
 };
 
 // TYPE_SEQUENCE 3010: the server's counters; only these three fields are converted.
@@ -74,7 +88,10 @@ struct SequenceBody : WireBody<SequenceBody, 28> {
   std::uint32_t m_nSequence_Client = 0;  // becomes g_nSequenceClient
   BYTE m_Unused20[4] = {};
   std::uint32_t m_nSequence_Server = 0;  // becomes g_nSequenceServer
-  template <class V> void Fields(V&& v) { v(m_nSequence_Comm), v(m_nSequence_Client), v(m_nSequence_Server); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nSequence_Comm), v(m_nSequence_Client), v(m_nSequence_Server);
+  }
 };
 
 // TYPE_USERBREAK 3016: {the user who lost the link, two words converted but not read}.
@@ -82,7 +99,10 @@ struct UserBreakBody : WireBody<UserBreakBody, 8> {
   std::uint32_t m_nUserId = 0;
   i16 m_nField4 = 0;
   i16 m_nField6 = 0;
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nField4), v(m_nField6); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nField4), v(m_nField6);
+  }
 };
 
 // TYPE_QUIT 3026: {user id (0 when sent), seat, reason or flag}.
@@ -90,7 +110,10 @@ struct QuitBody : WireBody<QuitBody, 8> {
   std::uint32_t m_nUserId = 0;
   i16 m_nSeat = 0;
   i16 m_nReason = 0;
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nSeat), v(m_nReason); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nSeat), v(m_nReason);
+  }
 };
 
 // TYPE_USERLEAVE 3027: {user id, seat, watchno, field (0 when sent), pad}.
@@ -100,7 +123,10 @@ struct UserLeaveBody : WireBody<UserLeaveBody, 12> {
   i16 m_nWatchNo = 0;
   i16 m_nField8 = 0;
   BYTE m_Pad10[2] = {};
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nSeat), v(m_nWatchNo), v(m_nField8); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nSeat), v(m_nWatchNo), v(m_nField8);
+  }
 };
 
 // TYPE_QUITREQUEST 3031: {user id, seat, field (the quit dialog sends 1)}.
@@ -108,7 +134,10 @@ struct QuitRequestBody : WireBody<QuitRequestBody, 8> {
   std::uint32_t m_nUserId = 0;
   i16 m_nSeat = 0;
   i16 m_nField6 = 0;
-  template <class V> void Fields(V&& v) { v(m_nUserId), v(m_nSeat), v(m_nField6); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nUserId), v(m_nSeat), v(m_nField6);
+  }
 };
 
 // TYPE_QUITANSWER 3032: {answerer's id, answerer's seat, pad, requester's id, requester's seat, refused}.
@@ -119,7 +148,8 @@ struct QuitAnswerBody : WireBody<QuitAnswerBody, 16> {
   std::uint32_t m_nRequesterId = 0;
   i16 m_nRequesterSeat = 0;
   i16 m_nRefused = 0;  // 1 refused or timed out, 0 agreed
-  template <class V> void Fields(V&& v) {
+  template <class V>
+  void Fields(V&& v) {
     v(m_nUserId), v(m_nSeat), v(m_nRequesterId), v(m_nRequesterSeat), v(m_nRefused);
   }
 };
@@ -131,7 +161,10 @@ struct QuitWarnBody : WireBody<QuitWarnBody, 12> {
   std::uint32_t m_nUserId = 0;
   i16 m_nField8 = 0;
   BYTE m_Pad10[2] = {};
-  template <class V> void Fields(V&& v) { v(m_nField0), v(m_nUserId), v(m_nField8); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nField0), v(m_nUserId), v(m_nField8);
+  }
 };
 
 // TYPE_ACTIONFAIL 3041: only the reason at offset 16 is read.
@@ -142,14 +175,20 @@ struct ActionFailBody : WireBody<ActionFailBody, 20> {
   i32 m_nField8 = 0;
   i32 m_nField12 = 0;
   i32 m_nReason = 0;
-  template <class V> void Fields(V&& v) { v(m_nField0), v(m_nField4), v(m_nField8), v(m_nField12), v(m_nReason); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nField0), v(m_nField4), v(m_nField8), v(m_nField12), v(m_nReason);
+  }
 };
 
 // TYPE_ANTIADDICT 3045: {seat, notice kind: 1 winnings halved, 2 winnings zero}.
 struct AntiAddictBody : WireBody<AntiAddictBody, 4> {
   i16 m_nSeat = 0;
   i16 m_nKind = 0;
-  template <class V> void Fields(V&& v) { v(m_nSeat), v(m_nKind); }
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nSeat), v(m_nKind);
+  }
 };
 
 // TYPE_USERLIST 3106 (length / 256 of them) and TYPE_USERENTER 3107: one person at the table.
@@ -195,17 +234,19 @@ struct UserInfoBody : WireBody<UserInfoBody, 256> {
   i32 m_nField228 = 0;
   i32 m_nField232 = 0;
   BYTE m_Raw236[20] = {};
-  template <class V> void Fields(V&& v) {
-    v(id), v(sex), v(headpicid), v(ismember), v(level), v(priority), v(forbidtype), v(wealth), v(money), v(groupid),
-        v(ip), v(proxyip), v(networkspeed), v(link_num), v(break_num), v(startgame_num), v(forceexit_num),
-        v(m_nExtra184), v(is_permit_watch), v(gamescore), v(winnum), v(losenum), v(equalnum), v(score_level),
-        v(m_nField212), v(status), v(deskno), v(seatno), v(watchno), v(m_nField224), v(m_nField228),
-        v(m_nField232);
+  template <class V>
+  void Fields(V&& v) {
+    v(id), v(sex), v(headpicid), v(ismember), v(level), v(priority), v(forbidtype), v(wealth), v(money),
+        v(groupid), v(ip), v(proxyip), v(networkspeed), v(link_num), v(break_num), v(startgame_num),
+        v(forceexit_num), v(m_nExtra184), v(is_permit_watch), v(gamescore), v(winnum), v(losenum),
+        v(equalnum), v(score_level), v(m_nField212), v(status), v(deskno), v(seatno), v(watchno),
+        v(m_nField224), v(m_nField228), v(m_nField232);
   }
 };
 
 static_assert(offsetof(JoinResultBody, m_nUserId) == 8);
-static_assert(offsetof(SequenceBody, m_nSequence_Comm) == 8 && offsetof(SequenceBody, m_nSequence_Client) == 16 &&
+static_assert(offsetof(SequenceBody, m_nSequence_Comm) == 8 &&
+              offsetof(SequenceBody, m_nSequence_Client) == 16 &&
               offsetof(SequenceBody, m_nSequence_Server) == 24);
 static_assert(offsetof(QuitAnswerBody, m_nRequesterId) == 8 && offsetof(QuitAnswerBody, m_nRefused) == 14);
 static_assert(offsetof(QuitWarnBody, m_nUserId) == 4 && offsetof(QuitWarnBody, m_nField8) == 8);

@@ -17,7 +17,7 @@ struct BodyCase {
   std::string name;
   int size;
   std::vector<BYTE> wire;
-  std::function<std::vector<BYTE>()> write;              // Write of a copy of the value
+  std::function<std::vector<BYTE>()> write;                // Write of a copy of the value
   std::function<bool(const std::vector<BYTE>&)> readBack;  // ReadFrom the bytes equals the value
 };
 
@@ -58,14 +58,16 @@ std::vector<BodyCase> AllBodies() {
     b.m_nField0 = 1, b.m_nTotalTime = 1200, b.m_nSpare = 3, b.m_nPeriodTime = 30, b.m_nPeriods = 5;
     b.m_nHandicap = 2, b.m_nField12 = 6, b.m_nField14 = 7, b.m_nMaxUndoTimes = 3, b.m_nMaxUndoSteps = 4;
     b.m_nFirstSeat = 1;
-    cases.push_back(Case("GameInfo", b,
-                         WireBytes().u16(1).u16(1200).u16(3).u16(30).u16(5).u16(2).u16(6).u16(7).u16(3).u16(4).u16(1)));
+    cases.push_back(
+        Case("GameInfo", b,
+             WireBytes().u16(1).u16(1200).u16(3).u16(30).u16(5).u16(2).u16(6).u16(7).u16(3).u16(4).u16(1)));
   }
   {
     TimeRequestBody b;
     b.m_nSeat = 0, b.m_nTotalTime = 600, b.m_nSpare = 1, b.m_nPeriodTime = 20, b.m_nPeriods = 3;
     b.m_nHandicap = 0, b.m_nKomi4 = 30, b.m_nUndoLimit = 2;
-    cases.push_back(Case("TimeRequest", b, WireBytes().u16(0).u16(600).u16(1).u16(20).u16(3).u16(0).u16(30).u16(2)));
+    cases.push_back(
+        Case("TimeRequest", b, WireBytes().u16(0).u16(600).u16(1).u16(20).u16(3).u16(0).u16(30).u16(2)));
   }
   {
     TimeAnswerBody b;
@@ -107,7 +109,8 @@ std::vector<BodyCase> AllBodies() {
     m.m_nKind = 2, m.m_nColor = 1, m.m_nPieceKind = 1, m.m_nFrom = -1, m.m_nTo = 1518, m.m_nSeconds = 12;
     m.m_nRound = 40;
     // A from-point of -1 goes out as FF FF FF FF.
-    cases.push_back(Case("Move", m, WireBytes().u16(2).u16(1).u16(1).pad(2).u32(-1).u32(1518).u16(12).u16(40)));
+    cases.push_back(
+        Case("Move", m, WireBytes().u16(2).u16(1).u16(1).pad(2).u32(-1).u32(1518).u16(12).u16(40)));
   }
   {
     UndoRequestBody u;
@@ -165,14 +168,16 @@ std::vector<BodyCase> AllBodies() {
     r.m_nField0 = 1, r.m_nFirstSeat = 1, r.m_nTotalTime = 900, r.m_nSpare = 2, r.m_nPeriodTime = 30;
     r.m_nPeriods = 3, r.m_nMaxUndoTimes = 3, r.m_nMaxUndoSteps = 2, r.m_nField16 = 8, r.m_nField18 = 9;
     r.m_nHandicap = 4, r.m_nField22 = 11;
-    cases.push_back(Case("RecoverReady", r,
-                         WireBytes().u16(1).u16(1).u16(900).u16(2).u16(30).u16(3).u16(3).u16(2).u16(8).u16(9).u16(4).u16(11)));
+    cases.push_back(Case(
+        "RecoverReady", r,
+        WireBytes().u16(1).u16(1).u16(900).u16(2).u16(30).u16(3).u16(3).u16(2).u16(8).u16(9).u16(4).u16(11)));
   }
   {
     RecoverPlayBody r;
     WireBytes w;
     i16* fields = &r.m_nField0;  // seventeen consecutive 16-bit fields
-    for (int i = 0; i < 17; ++i) fields[i] = static_cast<i16>(i == 14 ? 3 : i * 11 - 20), w.u16(i == 14 ? 3 : i * 11 - 20);
+    for (int i = 0; i < 17; ++i)
+      fields[i] = static_cast<i16>(i == 14 ? 3 : i * 11 - 20), w.u16(i == 14 ? 3 : i * 11 - 20);
     cases.push_back(Case("RecoverPlay", r, w));
     EXPECT_EQ(r.m_nMoveCount, 3);
   }

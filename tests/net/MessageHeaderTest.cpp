@@ -98,10 +98,14 @@ TEST(ProtocolValuesTest, SettingsTextsAreCheckedBeforeUse) {
     const char* text;
     bool ok;
   } const rows[] = {
-      {PROTOCOL_KEY_HEADERTEXT, "AB", true},     {PROTOCOL_KEY_HEADERTEXT, "ABCDE", false},
-      {PROTOCOL_KEY_HEADERTEXT, "", false},      {PROTOCOL_KEY_TAILCONSTANT, "0xDEADBEEF", true},
-      {PROTOCOL_KEY_CLIENTSTART, "4294967295", true}, {PROTOCOL_KEY_CLIENTSTART, "4294967296", false},
-      {PROTOCOL_KEY_COMMSTART, "12x", false},    {PROTOCOL_KEY_COMMSTART, "-1", false},
+      {PROTOCOL_KEY_HEADERTEXT, "AB", true},
+      {PROTOCOL_KEY_HEADERTEXT, "ABCDE", false},
+      {PROTOCOL_KEY_HEADERTEXT, "", false},
+      {PROTOCOL_KEY_TAILCONSTANT, "0xDEADBEEF", true},
+      {PROTOCOL_KEY_CLIENTSTART, "4294967295", true},
+      {PROTOCOL_KEY_CLIENTSTART, "4294967296", false},
+      {PROTOCOL_KEY_COMMSTART, "12x", false},
+      {PROTOCOL_KEY_COMMSTART, "-1", false},
       {"other", "1", false},
   };
   for (const Row& r : rows) {
