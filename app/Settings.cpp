@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/MessageReport.h"
 #include "model/GlobalState.h"
+#include "net/ProtocolValues.h"
 #include "platform/sys/HostPath.h"
 #include "platform/sys/ModulePath.h"
 
@@ -73,6 +74,7 @@ bool SaveSettings() {
   ini.WriteString("manualpath", g_strManualPath);
   ini.WriteString("dllfilename", g_strDllFileName);
   ini.WriteInt("tableback", g_nTableBack);
+  SaveProtocolSection(ini);
   ini.Close();
   return true;
 }
