@@ -44,12 +44,12 @@ void CBaseDiagram::RestorePiece(PointCode code, CBasePiece* piece) { m_mapBoard.
 
 void CBaseDiagram::ApplyMove(SHORT round, SHORT colour, CBasePoint from, CBasePoint to, IGameBoard* board) {
   MoveRecord record;
-  record.kind = MOVEKIND_MOVE;
-  record.colour = colour;
-  record.pieceKind = 1;
-  record.from = from.GetCode();
-  record.to = to.GetCode();
-  record.round = round;
+  record.m_nKind = MOVEKIND_MOVE;
+  record.m_nColor = colour;
+  record.m_nPieceKind = 1;
+  record.m_nFrom = from.GetCode();
+  record.m_nTo = to.GetCode();
+  record.m_nRound = round;
   ApplyMoveRecord(&record, board);
 }
 
@@ -145,8 +145,8 @@ bool CBaseDiagram::PlacePiece(SHORT round, SHORT colour, CBasePoint from, CBaseP
 }
 
 void CBaseDiagram::StoreMoveRecord(const MoveRecord* record) {
-  if (!record || record->kind == MOVEKIND_SKIP) return;
-  const MoveKey key = KeyOf(record->round, record->colour);
+  if (!record || record->m_nKind == MOVEKIND_SKIP) return;
+  const MoveKey key = KeyOf(record->m_nRound, record->m_nColor);
   m_nLastKey = key;
   m_nDisplayedKey = key;
   m_mapMoves[key] = MoveEntry::FromRecord(*record);
@@ -155,11 +155,11 @@ void CBaseDiagram::StoreMoveRecord(const MoveRecord* record) {
 void CBaseDiagram::ApplyMoveRecord(const MoveRecord* record, IGameBoard* board) {
   if (!record) return;
   StoreMoveRecord(record);
-  if (record->kind == MOVEKIND_PASS || record->from < 0 || record->to < 0) return;
-  const CBasePoint from = CBasePoint::FromCode(record->from);
-  const CBasePoint to = CBasePoint::FromCode(record->to);
-  const SHORT round = record->round;
-  const SHORT colour = record->colour;
+  if (record->m_nKind == MOVEKIND_PASS || record->m_nFrom < 0 || record->m_nTo < 0) return;
+  const CBasePoint from = CBasePoint::FromCode(record->m_nFrom);
+  const CBasePoint to = CBasePoint::FromCode(record->m_nTo);
+  const SHORT round = record->m_nRound;
+  const SHORT colour = record->m_nColor;
   if (g_nMoveStyle == 1) {
     // A placement on an occupied point is stored but changes nothing: the stone already there is not
     // this half-move's, so it must not be recorded as added (undo would remove it), and nothing is

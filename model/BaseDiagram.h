@@ -12,7 +12,7 @@
 #include "model/BasePoint.h"
 #include "model/CaptureSink.h"
 #include "model/GameBoard.h"
-#include "model/MoveRecord.h"
+#include "model/MoveEntry.h"
 
 class CArchive;
 

@@ -5,7 +5,7 @@
 
 #include "model/BasePoint.h"
 #include "model/GameBoard.h"
-#include "model/MoveRecord.h"
+#include "model/MoveEntry.h"
 
 class CBaseDiagram;
 

@@ -12,8 +12,8 @@ CString CoordinateLabel(int isRow, int index) {
 
 CString FormatMoveText(const MoveRecord* record, IGameBoard*) {
   if (!record) return CString();
-  const CBasePoint from = CBasePoint::FromCode(record->from);
-  const CString name = LookUpPieceName(CBasePiece(record->pieceKind, record->colour, 1));
+  const CBasePoint from = CBasePoint::FromCode(record->m_nFrom);
+  const CString name = LookUpPieceName(CBasePiece(record->m_nPieceKind, record->m_nColor, 1));
   CString text;
   text.Format("%s:%s%s", name.GetString(), CoordinateLabel(0, from.GetX()).GetString(),
               CoordinateLabel(1, 18 - from.GetY()).GetString());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/GameBoard.h"
-#include "model/MoveRecord.h"
+#include "model/MoveEntry.h"
 #include "platform/base/CString.h"
 
 // Column letter (isRow 0) or row number index + 1 (isRow non-zero) for an index 0..18; else empty.

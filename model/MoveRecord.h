@@ -1,60 +1,36 @@
-// The half-move key, the move record that travels on the wire and in record files, and its stored form.
+// The 20-byte move record: the body of the move message, the unit of game records and of the move
+// lists of resumed and recovered games. In memory in host order; on the wire big-endian, field by field.
+//
+//   offset size field
+//        0    2 kind: 1 pass, 2 move and pass the turn, 3 move and keep the turn; -1 not to be stored
+//        2    2 colour: 0 black, 1 white
+//        4    2 piece kind of the piece that moves (1 for a newly placed stone)
+//        6    2 reserved, 0
+//        8    4 from-point (PointCode); for a placement the point played
+//       12    4 to-point (PointCode); for a placement the same as from
+//       16    2 seconds used on the half-move
+//       18    2 round (from 1)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "model/BasePoint.h"
-#include "platform/base/WinTypes.h"
+#include "net/WireBody.h"
 
-// round * g_nSeatCount + colour; every history map is keyed by it, in ascending order.
-using MoveKey = std::int32_t;
+struct MoveRecord : WireBody<MoveRecord, 20> {
+  std::int16_t m_nKind = 0;
+  std::int16_t m_nColor = 0;
+  std::int16_t m_nPieceKind = 0;
+  BYTE m_Reserved[2] = {};
+  std::int32_t m_nFrom = 0;
+  std::int32_t m_nTo = 0;
+  std::int16_t m_nSeconds = 0;
+  std::int16_t m_nRound = 0;
 
-// Move record kinds.
-constexpr SHORT MOVEKIND_SKIP = -1;  // not to be stored
-constexpr SHORT MOVEKIND_PASS = 1;   // nothing is placed; the turn passes
-constexpr SHORT MOVEKIND_MOVE = 2;   // a move after which the turn passes
-constexpr SHORT MOVEKIND_AGAIN = 3;  // a move after which the same side moves again (study window)
-
-// 20 bytes, host order in memory; the wire codec converts field by field.
-struct MoveRecord {
-  SHORT kind = 0;
-  SHORT colour = 0;
-  SHORT pieceKind = 0;  // kind of the piece that moves; 1 for a newly placed stone
-  SHORT reserved = 0;
-  PointCode from = NO_POINT;  // for a placement the point played
-  PointCode to = NO_POINT;    // for a placement the same as from
-  SHORT seconds = 0;          // seconds the mover used for this half-move
-  SHORT round = 0;            // round of the half-move, from 1
+  template <class V>
+  void Fields(V&& v) {
+    v(m_nKind), v(m_nColor), v(m_nPieceKind), v(m_nFrom), v(m_nTo), v(m_nSeconds), v(m_nRound);
+  }
 };
 static_assert(sizeof(MoveRecord) == 20);
-static_assert(offsetof(MoveRecord, from) == 8 && offsetof(MoveRecord, to) == 12);
-static_assert(offsetof(MoveRecord, seconds) == 16 && offsetof(MoveRecord, round) == 18);
-
-// Stored form of a move record: round comes before seconds here.
-struct MoveEntry {
-  SHORT kind = 0;
-  PointCode from = NO_POINT;
-  PointCode to = NO_POINT;
-  SHORT colour = 0;
-  SHORT pieceKind = 0;
-  SHORT round = 0;
-  SHORT seconds = 0;
-
-  static MoveEntry FromRecord(const MoveRecord& record) {
-    return MoveEntry{record.kind,      record.from,  record.to,     record.colour,
-                     record.pieceKind, record.round, record.seconds};
-  }
-  MoveRecord ToRecord() const {
-    MoveRecord record;
-    record.kind = kind;
-    record.colour = colour;
-    record.pieceKind = pieceKind;
-    record.from = from;
-    record.to = to;
-    record.seconds = seconds;
-    record.round = round;
-    return record;
-  }
-  bool operator==(const MoveEntry&) const = default;
-};
+static_assert(offsetof(MoveRecord, m_nFrom) == 8 && offsetof(MoveRecord, m_nSeconds) == 16);

@@ -39,11 +39,11 @@ constexpr int kGameMoves = 250;
 
 MoveRecord Move(SHORT colour, SHORT round, PointCode code) {
   MoveRecord record;
-  record.kind = MOVEKIND_MOVE;
-  record.colour = colour;
-  record.pieceKind = 1;
-  record.from = record.to = code;
-  record.round = round;
+  record.m_nKind = MOVEKIND_MOVE;
+  record.m_nColor = colour;
+  record.m_nPieceKind = 1;
+  record.m_nFrom = record.m_nTo = code;
+  record.m_nRound = round;
   return record;
 }
 
@@ -89,7 +89,7 @@ void BM_PlayAndUndoGame(benchmark::State& state) {
     diagram.Reset();
     for (const MoveRecord& record : game) {
       diagram.ApplyMoveRecord(&record, &board);
-      if (record.colour == 1) diagram.NextRound();
+      if (record.m_nColor == 1) diagram.NextRound();
     }
     prisoners = diagram.GetPrisoners(0) + diagram.GetPrisoners(1);
     diagram.UndoRounds(diagram.GetRound() - 1, 0, 0, &board);

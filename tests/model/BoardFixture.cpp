@@ -87,12 +87,12 @@ std::string DrawOwners(const CGoDiagram& diagram) {
 
 void Play(CBaseDiagram& diagram, IGameBoard& board, SHORT colour, int x, int y) {
   MoveRecord record;
-  record.kind = x < 0 ? MOVEKIND_PASS : MOVEKIND_MOVE;
-  record.colour = colour;
-  record.pieceKind = 1;
-  record.from = record.to =
+  record.m_nKind = x < 0 ? MOVEKIND_PASS : MOVEKIND_MOVE;
+  record.m_nColor = colour;
+  record.m_nPieceKind = 1;
+  record.m_nFrom = record.m_nTo =
       x < 0 ? NO_POINT : CBasePoint(static_cast<SHORT>(x), static_cast<SHORT>(y)).GetCode();
-  record.round = diagram.GetRound();
+  record.m_nRound = diagram.GetRound();
   diagram.ApplyMoveRecord(&record, &board);
   if (colour == g_nSeatCount - 1) diagram.NextRound();
 }

@@ -10,7 +10,7 @@
 #include "model/BaseDiagram.h"
 #include "model/GameBoard.h"
 #include "model/GoDiagram.h"
-#include "model/MoveRecord.h"
+#include "model/MoveEntry.h"
 
 namespace model_test {
 

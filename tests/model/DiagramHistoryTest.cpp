@@ -16,13 +16,13 @@ class DiagramHistory : public ModelTest {
 
 MoveRecord Record(SHORT kind, SHORT colour, PointCode from, PointCode to, SHORT round, SHORT seconds = 0) {
   MoveRecord record;
-  record.kind = kind;
-  record.colour = colour;
-  record.pieceKind = 1;
-  record.from = from;
-  record.to = to;
-  record.seconds = seconds;
-  record.round = round;
+  record.m_nKind = kind;
+  record.m_nColor = colour;
+  record.m_nPieceKind = 1;
+  record.m_nFrom = from;
+  record.m_nTo = to;
+  record.m_nSeconds = seconds;
+  record.m_nRound = round;
   return record;
 }
 

@@ -89,10 +89,10 @@ TEST(MoveNotation, MoveTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     MoveRecord record;
-    record.kind = MOVEKIND_MOVE;
-    record.colour = c.colour;
-    record.pieceKind = c.pieceKind;
-    record.from = record.to = c.from;
+    record.m_nKind = MOVEKIND_MOVE;
+    record.m_nColor = c.colour;
+    record.m_nPieceKind = c.pieceKind;
+    record.m_nFrom = record.m_nTo = c.from;
     EXPECT_EQ(FormatMoveText(&record, nullptr), c.text);
     const MoveEntry entry = MoveEntry::FromRecord(record);
     EXPECT_EQ(FormatMoveEntryText(&entry, nullptr), c.text);
@@ -100,7 +100,7 @@ TEST(MoveNotation, MoveTexts) {
   // The piece look, once made, supplies the names.
   SetPieceNameLookup([](const CBasePiece& piece) { return CString(piece.GetColor() == 0 ? "B" : "W"); });
   MoveRecord record;
-  record.from = CBasePoint(0, 18).GetCode();
+  record.m_nFrom = CBasePoint(0, 18).GetCode();
   EXPECT_EQ(FormatMoveText(&record, nullptr), "B:A1");
   SetPieceNameLookup(nullptr);
 }
