@@ -100,8 +100,10 @@ TEST_F(DiagramHistory, UndoRoundsTakesBackWholeRounds) {
   ASSERT_EQ(diagram.GetRound(), 2);
   const CBasePiece* black = diagram.GetPieceAt(CBasePoint(3, 3));
 
-  diagram.UndoRounds(2, 0, 0, &board);  // more rounds than played
+  diagram.UndoRounds(2, 0, 0, &board);   // more rounds than played
+  diagram.UndoRounds(-1, 0, 0, &board);  // a negative count must not raise the round
   EXPECT_EQ(diagram.GetBoardMap().size(), 2u);
+  EXPECT_EQ(diagram.GetRound(), 2);
 
   diagram.UndoRounds(1, 0, 0, &board);
   EXPECT_TRUE(diagram.GetBoardMap().empty());
@@ -232,5 +234,25 @@ TEST_F(DiagramHistory, MovingStyleCapturesByRank) {
   diagram.ApplyMoveRecord(&trade, &board);
   EXPECT_POSITION(diagram, ". x . . . . .");
   EXPECT_EQ(diagram.GetPieceAt(CBasePoint(1, 0))->GetKind(), 2);
+  EXPECT_TRUE(InvariantsHold(diagram));
+}
+
+TEST_F(DiagramHistory, ReplayRebuildsThePositionFromTheStoredEntries) {
+  Place(diagram, "o");
+  Play(diagram, board, 0, 1, 0);
+  Play(diagram, board, 1, -1, -1);
+  Play(diagram, board, 0, 0, 1);  // takes the corner stone
+  const CBaseDiagram::MoveMap entries = diagram.GetMoveMap();
+  const char* end = R"(
+    . x
+    x . )";
+  EXPECT_POSITION(diagram, end);
+
+  diagram.ClearPosition();
+  Place(diagram, "o");
+  diagram.SetRound(1);
+  diagram.ReplayRecords(&board);
+  EXPECT_POSITION(diagram, end);
+  EXPECT_EQ(diagram.GetMoveMap(), entries);  // the pass is still a pass
   EXPECT_TRUE(InvariantsHold(diagram));
 }
