@@ -31,7 +31,8 @@ class Reader {
   bool U32(std::uint32_t& v) {
     if (Left() < 4) return false;
     v = static_cast<std::uint32_t>(m_d[m_pos]) | (static_cast<std::uint32_t>(m_d[m_pos + 1]) << 8) |
-        (static_cast<std::uint32_t>(m_d[m_pos + 2]) << 16) | (static_cast<std::uint32_t>(m_d[m_pos + 3]) << 24);
+        (static_cast<std::uint32_t>(m_d[m_pos + 2]) << 16) |
+        (static_cast<std::uint32_t>(m_d[m_pos + 3]) << 24);
     m_pos += 4;
     return true;
   }
@@ -116,7 +117,8 @@ bool ReadDibHeader(Reader& r, DibInfo& info, bool iconHeight, std::string& error
     return error = "unsupported compression", false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     return error = "unsupported bit depth", false;
-  if (info.compression != BI_RGB && bpp != 16 && bpp != 32) return error = "bit fields need 16 or 32 bits", false;
+  if (info.compression != BI_RGB && bpp != 16 && bpp != 32)
+    return error = "bit fields need 16 or 32 bits", false;
   if (w <= 0 || h == 0 || h == INT32_MIN) return error = "bad size", false;
   info.topDown = h < 0;
   if (info.topDown) h = -h;
@@ -134,7 +136,8 @@ bool ReadDibHeader(Reader& r, DibInfo& info, bool iconHeight, std::string& error
     const std::uint32_t maxEntries = 1u << bpp;
     std::uint32_t n = clrUsed == 0 || clrUsed > maxEntries ? maxEntries : clrUsed;
     const size_t entry = hs == 12 ? 3 : 4;
-    if (r.Left() < n * entry) n = static_cast<std::uint32_t>(r.Left() / entry);  // short palettes: the rest black
+    if (r.Left() < n * entry)
+      n = static_cast<std::uint32_t>(r.Left() / entry);  // short palettes: the rest black
     info.palette.assign(maxEntries, 0xFF000000u);
     for (std::uint32_t i = 0; i < n; ++i) {
       std::uint8_t b = 0, g = 0, rr = 0, x = 0;
@@ -142,7 +145,8 @@ bool ReadDibHeader(Reader& r, DibInfo& info, bool iconHeight, std::string& error
       r.U8(g);
       r.U8(rr);
       if (entry == 4) r.U8(x);
-      info.palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(rr) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+      info.palette[i] =
+          0xFF000000u | (static_cast<std::uint32_t>(rr) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
     }
   }
   return true;
@@ -181,21 +185,30 @@ bool ReadDibPixels(const std::uint8_t* data, size_t size, size_t pixels, const D
     for (int x = 0; x < info.width; ++x) {
       std::uint32_t v = 0xFF000000u;
       switch (info.bpp) {
-        case 1: v = info.palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-        case 4: v = info.palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-        case 8: v = info.palette[row[x]]; break;
+        case 1:
+          v = info.palette[(row[x / 8] >> (7 - x % 8)) & 1];
+          break;
+        case 4:
+          v = info.palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+          break;
+        case 8:
+          v = info.palette[row[x]];
+          break;
         case 24: {
           const std::uint8_t* p = row + x * 3;
-          v = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+          v = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) |
+              (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
           break;
         }
         case 16:
         case 32: {
           std::uint32_t raw;
-          if (info.bpp == 16) raw = static_cast<std::uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8));
+          if (info.bpp == 16)
+            raw = static_cast<std::uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8));
           else
             raw = static_cast<std::uint32_t>(row[x * 4]) | (static_cast<std::uint32_t>(row[x * 4 + 1]) << 8) |
-                  (static_cast<std::uint32_t>(row[x * 4 + 2]) << 16) | (static_cast<std::uint32_t>(row[x * 4 + 3]) << 24);
+                  (static_cast<std::uint32_t>(row[x * 4 + 2]) << 16) |
+                  (static_cast<std::uint32_t>(row[x * 4 + 3]) << 24);
           const std::uint32_t a = ma.bits ? ma.Get(raw) : 255;
           if (a != 255) anyAlpha = true;
           v = (a << 24) | (mr.Get(raw) << 16) | (mg.Get(raw) << 8) | mb.Get(raw);
@@ -224,7 +237,8 @@ bool DecodeBmp(const std::uint8_t* data, size_t size, Image& out, std::string& e
   Reader r(data, size);
   std::uint16_t magic;
   std::uint32_t fileSize, reserved, offBits;
-  if (!r.U16(magic) || !r.U32(fileSize) || !r.U32(reserved) || !r.U32(offBits)) return error = "truncated file header", false;
+  if (!r.U16(magic) || !r.U32(fileSize) || !r.U32(reserved) || !r.U32(offBits))
+    return error = "truncated file header", false;
   if (magic != 0x4D42) return error = "not a BMP file", false;
   DibInfo info;
   if (!ReadDibHeader(r, info, false, error)) return false;
@@ -245,14 +259,17 @@ bool DecodeIco(const std::uint8_t* data, size_t size, int wantW, int wantH, Icon
   std::uint16_t reserved, type, count;
   if (!r.U16(reserved) || !r.U16(type) || !r.U16(count)) return error = "truncated icon header", false;
   if (reserved != 0 || (type != 1 && type != 2) || count == 0) return error = "not an icon file", false;
-  struct Entry { int w, h, bpp; std::uint32_t size, offset; };
+  struct Entry {
+    int w, h, bpp;
+    std::uint32_t size, offset;
+  };
   std::vector<Entry> entries;
   for (int i = 0; i < count; ++i) {
     std::uint8_t w, h, colors, res;
     std::uint16_t planes, bpp;
     std::uint32_t bytes, offset;
-    if (!r.U8(w) || !r.U8(h) || !r.U8(colors) || !r.U8(res) || !r.U16(planes) || !r.U16(bpp) || !r.U32(bytes) ||
-        !r.U32(offset))
+    if (!r.U8(w) || !r.U8(h) || !r.U8(colors) || !r.U8(res) || !r.U16(planes) || !r.U16(bpp) ||
+        !r.U32(bytes) || !r.U32(offset))
       return error = "truncated icon directory", false;
     if (offset >= size || bytes > size - offset) continue;  // an entry outside the file is skipped
     entries.push_back(Entry{w ? w : 256, h ? h : 256, bpp, bytes, offset});
@@ -279,15 +296,19 @@ bool DecodeIco(const std::uint8_t* data, size_t size, int wantW, int wantH, Icon
   bool alpha = info.bpp == 32;
   if (!ReadDibPixels(p, best.size, dr.Pos(), info, out.color, alpha, error)) return false;
   // The AND mask follows the colour rows; old icons may leave it out.
-  const unsigned long long colorStride = ((static_cast<unsigned long long>(info.width) * info.bpp + 31) / 32) * 4;
-  const size_t maskPos = dr.Pos() + static_cast<size_t>(colorStride * static_cast<unsigned long long>(info.height));
+  const unsigned long long colorStride =
+      ((static_cast<unsigned long long>(info.width) * info.bpp + 31) / 32) * 4;
+  const size_t maskPos =
+      dr.Pos() + static_cast<size_t>(colorStride * static_cast<unsigned long long>(info.height));
   const unsigned long long maskStride = ((static_cast<unsigned long long>(info.width) + 31) / 32) * 4;
   out.mask = Surface(info.width, info.height, 0xFF000000u);
   out.hasMask = false;
-  if (maskPos <= best.size && maskStride * static_cast<unsigned long long>(info.height) <= best.size - maskPos) {
+  if (maskPos <= best.size &&
+      maskStride * static_cast<unsigned long long>(info.height) <= best.size - maskPos) {
     out.hasMask = true;
     for (int y = 0; y < info.height; ++y) {
-      const std::uint8_t* row = p + maskPos + static_cast<size_t>(maskStride) * static_cast<size_t>(info.height - 1 - y);
+      const std::uint8_t* row =
+          p + maskPos + static_cast<size_t>(maskStride) * static_cast<size_t>(info.height - 1 - y);
       for (int x = 0; x < info.width; ++x)
         if ((row[x / 8] >> (7 - x % 8)) & 1) out.mask.Row(y)[x] = 0xFFFFFFFFu;
     }
@@ -296,14 +317,18 @@ bool DecodeIco(const std::uint8_t* data, size_t size, int wantW, int wantH, Icon
     bool anyVisible = false;
     for (int y = 0; y < info.height && !anyVisible; ++y)
       for (int x = 0; x < info.width; ++x)
-        if (out.color.Row(y)[x] >> 24) { anyVisible = true; break; }
+        if (out.color.Row(y)[x] >> 24) {
+          anyVisible = true;
+          break;
+        }
     if (!anyVisible) alpha = false;
   }
   // Without alpha, the mask decides what shows; with alpha, the alpha channel does.
   for (int y = 0; y < info.height; ++y)
     for (int x = 0; x < info.width; ++x) {
       std::uint32_t& c = out.color.Row(y)[x];
-      if (!alpha) c = (out.hasMask && out.mask.Row(y)[x] == 0xFFFFFFFFu) ? (c & 0x00FFFFFFu) : (c | 0xFF000000u);
+      if (!alpha)
+        c = (out.hasMask && out.mask.Row(y)[x] == 0xFFFFFFFFu) ? (c & 0x00FFFFFFu) : (c | 0xFF000000u);
     }
   if (alpha && !out.hasMask) {
     out.hasMask = true;
@@ -372,10 +397,14 @@ Format Sniff(const std::uint8_t* d, size_t n) {
 bool Decode(const std::uint8_t* data, size_t size, Image& out, std::string& error) {
   if (!data && size) return error = "no data", false;
   switch (Sniff(data, size)) {
-    case Format::Bmp: return DecodeBmp(data, size, out, error);
-    case Format::Png: return DecodePng(data, size, out, error);
-    case Format::Gif: return DecodeGif(data, size, out, error);
-    case Format::Jpeg: return DecodeJpeg(data, size, out, error);
+    case Format::Bmp:
+      return DecodeBmp(data, size, out, error);
+    case Format::Png:
+      return DecodePng(data, size, out, error);
+    case Format::Gif:
+      return DecodeGif(data, size, out, error);
+    case Format::Jpeg:
+      return DecodeJpeg(data, size, out, error);
     case Format::Ico: {
       Icon icon;
       if (!DecodeIco(data, size, 0, 0, icon, error)) return false;
@@ -386,7 +415,8 @@ bool Decode(const std::uint8_t* data, size_t size, Image& out, std::string& erro
       out.hasAlpha = true;
       return true;
     }
-    default: return error = "unknown image format", false;
+    default:
+      return error = "unknown image format", false;
   }
 }
 

@@ -62,38 +62,61 @@ bool DecodeGif(const std::uint8_t* data, size_t size, Image& out, std::string& e
 
   for (;;) {
     GifRecordType type;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR) { failure = "damaged file"; break; }
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+      failure = "damaged file";
+      break;
+    }
     if (type == TERMINATE_RECORD_TYPE) break;
     if (type == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* ext = nullptr;
-      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) { failure = "damaged extension"; break; }
+      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
+        failure = "damaged extension";
+        break;
+      }
       if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
         DGifExtensionToGCB(ext[0], ext + 1, &gcb);
         haveGcb = true;
       }
       bool bad = false;
       while (ext) {
-        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) { bad = true; break; }
+        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+          bad = true;
+          break;
+        }
       }
-      if (bad) { failure = "damaged extension"; break; }
+      if (bad) {
+        failure = "damaged extension";
+        break;
+      }
       continue;
     }
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif) == GIF_ERROR) { failure = "damaged image descriptor"; break; }
+    if (DGifGetImageDesc(gif) == GIF_ERROR) {
+      failure = "damaged image descriptor";
+      break;
+    }
     if (static_cast<int>(img.frames.size()) >= kMaxFrames ||
         screenPixels * static_cast<long long>(img.frames.size() + 1) > kMaxAnimationPixels) {
       break;  // the animation ends at the limit
     }
     const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-    if (d.Width <= 0 || d.Height <= 0) { failure = "bad frame size"; break; }
-    if (!map || !map->Colors) { failure = "no colour table"; break; }
+    if (d.Width <= 0 || d.Height <= 0) {
+      failure = "bad frame size";
+      break;
+    }
+    if (!map || !map->Colors) {
+      failure = "no colour table";
+      break;
+    }
 
     // The previous frame's disposal, applied before this frame is drawn.
     if (lastDisposal == DISPOSE_BACKGROUND) {
-      for (int y = std::max(0, static_cast<int>(lastRect.top)); y < std::min(sh, static_cast<int>(lastRect.bottom)); ++y)
-        for (int x = std::max(0, static_cast<int>(lastRect.left)); x < std::min(sw, static_cast<int>(lastRect.right)); ++x)
+      for (int y = std::max(0, static_cast<int>(lastRect.top));
+           y < std::min(sh, static_cast<int>(lastRect.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(lastRect.left));
+             x < std::min(sw, static_cast<int>(lastRect.right)); ++x)
           canvas.Row(y)[x] = 0;
     } else if (lastDisposal == DISPOSE_PREVIOUS && previous.width == sw) {
       canvas = previous;
@@ -117,22 +140,32 @@ bool DecodeGif(const std::uint8_t* data, size_t size, Image& out, std::string& e
         if (idx == transparent) continue;
         if (idx >= map->ColorCount) continue;
         const GifColorType& c = map->Colors[idx];
-        dst[x] = 0xFF000000u | (static_cast<std::uint32_t>(c.Red) << 16) | (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
+        dst[x] = 0xFF000000u | (static_cast<std::uint32_t>(c.Red) << 16) |
+                 (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
       }
     };
     if (d.Interlace) {
       for (int pass = 0; pass < 4 && !bad; ++pass)
         for (int row = kStart[pass]; row < d.Height; row += kStep[pass]) {
-          if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) { bad = true; break; }
+          if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
+            bad = true;
+            break;
+          }
           putRow(row);
         }
     } else {
       for (int row = 0; row < d.Height; ++row) {
-        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) { bad = true; break; }
+        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
+          bad = true;
+          break;
+        }
         putRow(row);
       }
     }
-    if (bad) { failure = "damaged image data"; break; }
+    if (bad) {
+      failure = "damaged image data";
+      break;
+    }
     img.frames.push_back(canvas);
     img.delaysCs.push_back(haveGcb ? gcb.DelayTime : 0);
     if (haveGcb) img.hasDelays = true;

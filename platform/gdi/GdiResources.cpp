@@ -13,7 +13,8 @@ HBITMAP BitmapFromResourceData(const void* data, size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   if (codec::Sniff(p, size) != codec::Format::Unknown) return LoadBitmapFromMemory(data, size);
   // A bare DIB: put a file header in front, pointing the pixels just past the header and palette.
-  const std::uint32_t hs = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+  const std::uint32_t hs = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                                      (static_cast<std::uint32_t>(p[3]) << 24));
   if (hs != 12 && hs != 40 && hs != 52 && hs != 56 && hs != 108 && hs != 124) return nullptr;
   if (size < hs) return nullptr;
   std::uint32_t palette = 0;
@@ -22,7 +23,8 @@ HBITMAP BitmapFromResourceData(const void* data, size_t size) {
     if (bpp <= 8) palette = 3u << bpp;
   } else if (hs >= 40) {
     const int bpp = p[14] | (p[15] << 8);
-    const std::uint32_t comp = p[16] | (p[17] << 8) | (p[18] << 16) | (static_cast<std::uint32_t>(p[19]) << 24);
+    const std::uint32_t comp =
+        p[16] | (p[17] << 8) | (p[18] << 16) | (static_cast<std::uint32_t>(p[19]) << 24);
     std::uint32_t used = p[32] | (p[33] << 8) | (p[34] << 16) | (static_cast<std::uint32_t>(p[35]) << 24);
     if (bpp <= 8) {
       if (used == 0 || used > (1u << bpp)) used = 1u << bpp;
@@ -45,17 +47,23 @@ HBITMAP BitmapFromResourceData(const void* data, size_t size) {
 }  // namespace gdi
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
-  HRSRC res = IS_INTRESOURCE(name) ? FindResource(instance, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), RT_BITMAP)
-                                   : FindResource(instance, name, RT_BITMAP);
+  HRSRC res =
+      IS_INTRESOURCE(name)
+          ? FindResource(instance, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), RT_BITMAP)
+          : FindResource(instance, name, RT_BITMAP);
   if (!res) return nullptr;
-  return gdi::BitmapFromResourceData(LockResource(LoadResource(instance, res)), SizeofResource(instance, res));
+  return gdi::BitmapFromResourceData(LockResource(LoadResource(instance, res)),
+                                     SizeofResource(instance, res));
 }
 
 HICON LoadIconResource(HINSTANCE instance, LPCSTR name, int cx, int cy) {
   for (LPCSTR type : {RT_GROUP_ICON, RT_ICON}) {
-    HRSRC res = IS_INTRESOURCE(name) ? FindResource(instance, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), type)
-                                     : FindResource(instance, name, type);
-    if (res) return LoadIconFromMemory(LockResource(LoadResource(instance, res)), SizeofResource(instance, res), cx, cy);
+    HRSRC res = IS_INTRESOURCE(name)
+                    ? FindResource(instance, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), type)
+                    : FindResource(instance, name, type);
+    if (res)
+      return LoadIconFromMemory(LockResource(LoadResource(instance, res)), SizeofResource(instance, res), cx,
+                                cy);
   }
   return nullptr;
 }

@@ -129,18 +129,20 @@ constexpr WORD PropertyTagTypeShort = 3;
 constexpr WORD PropertyTagTypeLong = 4;
 
 // {6AEDBD6D-3FB5-418A-83A6-7F45229DC872} and {7462DC86-6180-4C7E-8E3F-EE7333A7A483}.
-inline const GUID FrameDimensionTime{0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72}};
-inline const GUID FrameDimensionPage{0x7462DC86, 0x6180, 0x4C7E, {0x8E, 0x3F, 0xEE, 0x73, 0x33, 0xA7, 0xA4, 0x83}};
+inline const GUID FrameDimensionTime{
+    0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72}};
+inline const GUID FrameDimensionPage{
+    0x7462DC86, 0x6180, 0x4C7E, {0x8E, 0x3F, 0xEE, 0x73, 0x33, 0xA7, 0xA4, 0x83}};
 
 struct PropertyItem {
   PROPID id = 0;
   ULONG length = 0;  // bytes of value
   WORD type = 0;
-  VOID* value = nullptr;
+  void* value = nullptr;
 };
 
 struct GdiplusStartupInput {
-  UINT32 GdiplusVersion = 1;
+  std::uint32_t GdiplusVersion = 1;
   void* DebugEventCallback = nullptr;
   BOOL SuppressBackgroundThread = FALSE;
   BOOL SuppressExternalCodecs = FALSE;
@@ -450,33 +452,38 @@ class Graphics {
   Status DrawImage(Image* image, INT x, INT y, INT sx, INT sy, INT sw, INT sh, Unit srcUnit);
   // The source part stretched into `dest`.
   Status DrawImage(Image* image, const Rect& dest, INT sx, INT sy, INT sw, INT sh, Unit srcUnit,
-                   const ImageAttributes* attributes = nullptr, void* callback = nullptr, void* callbackData = nullptr);
+                   const ImageAttributes* attributes = nullptr, void* callback = nullptr,
+                   void* callbackData = nullptr);
   Status DrawImage(Image* image, const RectF& dest, REAL sx, REAL sy, REAL sw, REAL sh, Unit srcUnit,
-                   const ImageAttributes* attributes = nullptr, void* callback = nullptr, void* callbackData = nullptr);
+                   const ImageAttributes* attributes = nullptr, void* callback = nullptr,
+                   void* callbackData = nullptr);
   // Onto the parallelogram of the upper-left, upper-right and lower-left corners: rotated, sheared.
   Status DrawImage(Image* image, const Point* destPoints, INT count);
   Status DrawImage(Image* image, const PointF* destPoints, INT count);
 
-  Status DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layout, const StringFormat* format,
+  Status DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layout,
+                    const StringFormat* format, const Brush* brush);
+  Status DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
                     const Brush* brush);
-  Status DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin, const Brush* brush);
   Status DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
                     const StringFormat* format, const Brush* brush);
   Status MeasureString(const WCHAR* text, INT length, const Font* font, const RectF& layout,
                        const StringFormat* format, RectF* bounding, INT* codepointsFitted = nullptr,
                        INT* linesFilled = nullptr) const;
-  Status MeasureString(const WCHAR* text, INT length, const Font* font, const PointF& origin, RectF* bounding) const;
+  Status MeasureString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
+                       RectF* bounding) const;
+
+  struct Target;  // where drawing goes; defined inside the layer
 
  private:
-  struct Target;
   bool GetTarget(Target& t) const;
   Status SetStatus(Status s) const;
   Status FillShape(const Brush* brush, REAL x, REAL y, REAL w, REAL h, bool ellipse);
   Status StrokeEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h);
   Status DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL sy, REAL sw, REAL sh);
   Status DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout,
-                        const StringFormat* format, const Brush* brush, bool draw, RectF* bounding, INT* fitted,
-                        INT* lines) const;
+                        const StringFormat* format, const Brush* brush, bool draw, RectF* bounding,
+                        INT* fitted, INT* lines) const;
 
   HDC m_hdc = nullptr;
   Image* m_image = nullptr;

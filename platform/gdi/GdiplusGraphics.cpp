@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/WideChar.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/GdiplusInternal.h"
@@ -152,57 +153,86 @@ Status Graphics::SetSmoothingMode(SmoothingMode mode) {
 }
 
 Status Graphics::SetInterpolationMode(InterpolationMode mode) {
-  if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) return SetStatus(InvalidParameter);
+  if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+    return SetStatus(InvalidParameter);
   m_interpolation = mode;
   return Ok;
 }
 
 Status Graphics::SetTextRenderingHint(TextRenderingHint) { return Ok; }
 
-Status Graphics::SetPageUnit(Unit unit) { return unit == UnitPixel || unit == UnitDisplay ? Ok : SetStatus(NotImplemented); }
+Status Graphics::SetPageUnit(Unit unit) {
+  return unit == UnitPixel || unit == UnitDisplay ? Ok : SetStatus(NotImplemented);
+}
 
 Status Graphics::Clear(const Color& color) {
   Target t;
   if (!GetTarget(t)) return SetStatus(InvalidParameter);
   const std::uint32_t v = t.keepAlpha ? color.GetValue() : (color.GetValue() | 0xFF000000u);
   for (const RECT& c : t.clip.Rects())
-    for (int y = c.top; y < c.bottom; ++y) std::fill(t.surface->Row(y) + c.left, t.surface->Row(y) + c.right, v);
+    for (int y = c.top; y < c.bottom; ++y)
+      std::fill(t.surface->Row(y) + c.left, t.surface->Row(y) + c.right, v);
   return Ok;
 }
 
 Status Graphics::FillShape(const Brush* brush, REAL x, REAL y, REAL w, REAL h, bool ellipse) {
   Target t;
   if (!brush || !GetTarget(t)) return SetStatus(InvalidParameter);
-  if (w < 0) { x += w; w = -w; }
-  if (h < 0) { y += h; h = -h; }
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
   if (w == 0 || h == 0) return Ok;
   const bool smooth = m_smoothing == SmoothingModeAntiAlias || m_smoothing == SmoothingModeHighQuality;
   auto col = [brush](REAL lx, REAL ly) { return brush->ColorAt(lx, ly); };
   if (ellipse) {
     const REAL cx = x + w / 2, cy = y + h / 2;
-    Paint(t, BoundsOf(t, x, y, x + w, y + h),
-          [&](REAL px, REAL py) { return ToCoverage(EllipseCoverage(px, py, cx, cy, w / 2, h / 2, smooth)); }, col);
+    Paint(
+        t, BoundsOf(t, x, y, x + w, y + h),
+        [&](REAL px, REAL py) { return ToCoverage(EllipseCoverage(px, py, cx, cy, w / 2, h / 2, smooth)); },
+        col);
   } else {
-    Paint(t, BoundsOf(t, x, y, x + w, y + h),
-          [&](REAL px, REAL py) -> unsigned {
-            if (!smooth) return px >= x && px < x + w && py >= y && py < y + h ? 255 : 0;
-            const REAL ox = std::min(px + 0.5f, x + w) - std::max(px - 0.5f, x);
-            const REAL oy = std::min(py + 0.5f, y + h) - std::max(py - 0.5f, y);
-            return ox > 0 && oy > 0 ? ToCoverage(ox * oy) : 0;
-          },
-          col);
+    Paint(
+        t, BoundsOf(t, x, y, x + w, y + h),
+        [&](REAL px, REAL py) -> unsigned {
+          if (!smooth) return px >= x && px < x + w && py >= y && py < y + h ? 255 : 0;
+          const REAL ox = std::min(px + 0.5f, x + w) - std::max(px - 0.5f, x);
+          const REAL oy = std::min(py + 0.5f, y + h) - std::max(py - 0.5f, y);
+          return ox > 0 && oy > 0 ? ToCoverage(ox * oy) : 0;
+        },
+        col);
   }
   return Ok;
 }
 
-Status Graphics::FillRectangle(const Brush* b, INT x, INT y, INT w, INT h) { return FillShape(b, F(x), F(y), F(w), F(h), false); }
-Status Graphics::FillRectangle(const Brush* b, REAL x, REAL y, REAL w, REAL h) { return FillShape(b, x, y, w, h, false); }
-Status Graphics::FillRectangle(const Brush* b, const Rect& r) { return FillRectangle(b, r.X, r.Y, r.Width, r.Height); }
-Status Graphics::FillRectangle(const Brush* b, const RectF& r) { return FillShape(b, r.X, r.Y, r.Width, r.Height, false); }
-Status Graphics::FillEllipse(const Brush* b, INT x, INT y, INT w, INT h) { return FillShape(b, F(x), F(y), F(w), F(h), true); }
-Status Graphics::FillEllipse(const Brush* b, REAL x, REAL y, REAL w, REAL h) { return FillShape(b, x, y, w, h, true); }
-Status Graphics::FillEllipse(const Brush* b, const Rect& r) { return FillEllipse(b, r.X, r.Y, r.Width, r.Height); }
-Status Graphics::FillEllipse(const Brush* b, const RectF& r) { return FillShape(b, r.X, r.Y, r.Width, r.Height, true); }
+Status Graphics::FillRectangle(const Brush* b, INT x, INT y, INT w, INT h) {
+  return FillShape(b, F(x), F(y), F(w), F(h), false);
+}
+Status Graphics::FillRectangle(const Brush* b, REAL x, REAL y, REAL w, REAL h) {
+  return FillShape(b, x, y, w, h, false);
+}
+Status Graphics::FillRectangle(const Brush* b, const Rect& r) {
+  return FillRectangle(b, r.X, r.Y, r.Width, r.Height);
+}
+Status Graphics::FillRectangle(const Brush* b, const RectF& r) {
+  return FillShape(b, r.X, r.Y, r.Width, r.Height, false);
+}
+Status Graphics::FillEllipse(const Brush* b, INT x, INT y, INT w, INT h) {
+  return FillShape(b, F(x), F(y), F(w), F(h), true);
+}
+Status Graphics::FillEllipse(const Brush* b, REAL x, REAL y, REAL w, REAL h) {
+  return FillShape(b, x, y, w, h, true);
+}
+Status Graphics::FillEllipse(const Brush* b, const Rect& r) {
+  return FillEllipse(b, r.X, r.Y, r.Width, r.Height);
+}
+Status Graphics::FillEllipse(const Brush* b, const RectF& r) {
+  return FillShape(b, r.X, r.Y, r.Width, r.Height, true);
+}
 
 Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
   if (!pen) return SetStatus(InvalidParameter);
@@ -217,8 +247,12 @@ Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
   if (s == Ok) s = FillShape(&b, x + w - hw, y + hw, pw, h - pw, false);
   return s;
 }
-Status Graphics::DrawRectangle(const Pen* p, INT x, INT y, INT w, INT h) { return DrawRectangle(p, F(x), F(y), F(w), F(h)); }
-Status Graphics::DrawRectangle(const Pen* p, const Rect& r) { return DrawRectangle(p, r.X, r.Y, r.Width, r.Height); }
+Status Graphics::DrawRectangle(const Pen* p, INT x, INT y, INT w, INT h) {
+  return DrawRectangle(p, F(x), F(y), F(w), F(h));
+}
+Status Graphics::DrawRectangle(const Pen* p, const Rect& r) {
+  return DrawRectangle(p, r.X, r.Y, r.Width, r.Height);
+}
 
 Status Graphics::StrokeEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
   Target t;
@@ -228,17 +262,24 @@ Status Graphics::StrokeEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
   const bool smooth = m_smoothing == SmoothingModeAntiAlias || m_smoothing == SmoothingModeHighQuality;
   const REAL hw = std::max(pen->GetWidth(), 1.0f) / 2;
   const REAL cx = x + w / 2, cy = y + h / 2, a = std::fabs(w) / 2, b = std::fabs(h) / 2;
-  Paint(t, BoundsOf(t, cx - a - hw, cy - b - hw, cx + a + hw, cy + b + hw),
-        [&](REAL px, REAL py) {
-          return ToCoverage(EllipseCoverage(px, py, cx, cy, a + hw, b + hw, smooth) -
-                            EllipseCoverage(px, py, cx, cy, a - hw, b - hw, smooth));
-        },
-        [&](REAL, REAL) { return c.GetValue(); });
+  Paint(
+      t, BoundsOf(t, cx - a - hw, cy - b - hw, cx + a + hw, cy + b + hw),
+      [&](REAL px, REAL py) {
+        return ToCoverage(EllipseCoverage(px, py, cx, cy, a + hw, b + hw, smooth) -
+                          EllipseCoverage(px, py, cx, cy, a - hw, b - hw, smooth));
+      },
+      [&](REAL, REAL) { return c.GetValue(); });
   return Ok;
 }
-Status Graphics::DrawEllipse(const Pen* p, INT x, INT y, INT w, INT h) { return StrokeEllipse(p, F(x), F(y), F(w), F(h)); }
-Status Graphics::DrawEllipse(const Pen* p, REAL x, REAL y, REAL w, REAL h) { return StrokeEllipse(p, x, y, w, h); }
-Status Graphics::DrawEllipse(const Pen* p, const Rect& r) { return DrawEllipse(p, r.X, r.Y, r.Width, r.Height); }
+Status Graphics::DrawEllipse(const Pen* p, INT x, INT y, INT w, INT h) {
+  return StrokeEllipse(p, F(x), F(y), F(w), F(h));
+}
+Status Graphics::DrawEllipse(const Pen* p, REAL x, REAL y, REAL w, REAL h) {
+  return StrokeEllipse(p, x, y, w, h);
+}
+Status Graphics::DrawEllipse(const Pen* p, const Rect& r) {
+  return DrawEllipse(p, r.X, r.Y, r.Width, r.Height);
+}
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   Target t;
@@ -248,19 +289,23 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   const bool smooth = m_smoothing == SmoothingModeAntiAlias || m_smoothing == SmoothingModeHighQuality;
   const REAL hw = std::max(pen->GetWidth(), 1.0f) / 2;
   const REAL dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
-  Paint(t, BoundsOf(t, std::min(x1, x2) - hw, std::min(y1, y2) - hw, std::max(x1, x2) + hw, std::max(y1, y2) + hw),
-        [&](REAL px, REAL py) -> unsigned {
-          REAL u = len2 > 0 ? ((px - x1) * dx + (py - y1) * dy) / len2 : 0;
-          u = std::clamp(u, 0.0f, 1.0f);
-          const REAL ex = px - (x1 + u * dx), ey = py - (y1 + u * dy);
-          const REAL d = std::sqrt(ex * ex + ey * ey);
-          if (!smooth) return d <= hw ? 255 : 0;
-          return ToCoverage(hw + 0.5f - d);
-        },
-        [&](REAL, REAL) { return c.GetValue(); });
+  Paint(
+      t,
+      BoundsOf(t, std::min(x1, x2) - hw, std::min(y1, y2) - hw, std::max(x1, x2) + hw, std::max(y1, y2) + hw),
+      [&](REAL px, REAL py) -> unsigned {
+        REAL u = len2 > 0 ? ((px - x1) * dx + (py - y1) * dy) / len2 : 0;
+        u = std::clamp(u, 0.0f, 1.0f);
+        const REAL ex = px - (x1 + u * dx), ey = py - (y1 + u * dy);
+        const REAL d = std::sqrt(ex * ex + ey * ey);
+        if (!smooth) return d <= hw ? 255 : 0;
+        return ToCoverage(hw + 0.5f - d);
+      },
+      [&](REAL, REAL) { return c.GetValue(); });
   return Ok;
 }
-Status Graphics::DrawLine(const Pen* p, INT x1, INT y1, INT x2, INT y2) { return DrawLine(p, F(x1), F(y1), F(x2), F(y2)); }
+Status Graphics::DrawLine(const Pen* p, INT x1, INT y1, INT x2, INT y2) {
+  return DrawLine(p, F(x1), F(y1), F(x2), F(y2));
+}
 
 // Images.
 
@@ -271,7 +316,8 @@ Status Graphics::DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL 
   if (!src) return SetStatus(InvalidParameter);
   if (sw <= 0 || sh <= 0) return SetStatus(InvalidParameter);
   // The source rectangle, kept inside the image.
-  const int x0 = std::max(0, static_cast<int>(std::floor(sx))), y0 = std::max(0, static_cast<int>(std::floor(sy)));
+  const int x0 = std::max(0, static_cast<int>(std::floor(sx))),
+            y0 = std::max(0, static_cast<int>(std::floor(sy)));
   const int x1 = std::min(src->width, static_cast<int>(std::ceil(sx + sw)));
   const int y1 = std::min(src->height, static_cast<int>(std::ceil(sy + sh)));
   if (x1 <= x0 || y1 <= y0) return Ok;
@@ -296,15 +342,18 @@ Status Graphics::DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL 
         for (int x = cx0; x < cx1; ++x) {
           const std::uint32_t p = srow[x - dx];
           const std::uint32_t a = p >> 24;
-          if (a == 255) row[x] = p;
-          else if (a) BlendPixel(row[x], p, 255, t.keepAlpha);
+          if (a == 255)
+            row[x] = p;
+          else if (a)
+            BlendPixel(row[x], p, 255, t.keepAlpha);
         }
       }
     }
     return Ok;
   }
   REAL minX = pts[0].X, maxX = pts[0].X, minY = pts[0].Y, maxY = pts[0].Y;
-  const REAL cornersX[3] = {pts[1].X, pts[2].X, pts[1].X + vx}, cornersY[3] = {pts[1].Y, pts[2].Y, pts[1].Y + vy};
+  const REAL cornersX[3] = {pts[1].X, pts[2].X, pts[1].X + vx},
+             cornersY[3] = {pts[1].Y, pts[2].Y, pts[1].Y + vy};
   for (int i = 0; i < 3; ++i) {
     minX = std::min(minX, cornersX[i]);
     maxX = std::max(maxX, cornersX[i]);
@@ -326,16 +375,16 @@ Status Graphics::DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL 
   return Ok;
 }
 
-Status Graphics::DrawImage(Image* image, const RectF& d, REAL sx, REAL sy, REAL sw, REAL sh, Unit, const ImageAttributes*,
-                           void*, void*) {
+Status Graphics::DrawImage(Image* image, const RectF& d, REAL sx, REAL sy, REAL sw, REAL sh, Unit,
+                           const ImageAttributes*, void*, void*) {
   const PointF pts[3] = {PointF(d.X, d.Y), PointF(d.X + d.Width, d.Y), PointF(d.X, d.Y + d.Height)};
   return DrawImageAffine(image, pts, sx, sy, sw, sh);
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& d, INT sx, INT sy, INT sw, INT sh, Unit unit,
                            const ImageAttributes* attr, void* cb, void* data) {
-  return DrawImage(image, RectF(F(d.X), F(d.Y), F(d.Width), F(d.Height)), F(sx), F(sy), F(sw), F(sh), unit, attr, cb,
-                   data);
+  return DrawImage(image, RectF(F(d.X), F(d.Y), F(d.Width), F(d.Height)), F(sx), F(sy), F(sw), F(sh), unit,
+                   attr, cb, data);
 }
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL w, REAL h) {
@@ -344,9 +393,15 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL w, REAL h) {
   return DrawImage(image, RectF(x, y, w, h), 0, 0, F(s->width), F(s->height), UnitPixel);
 }
 
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT w, INT h) { return DrawImage(image, F(x), F(y), F(w), F(h)); }
-Status Graphics::DrawImage(Image* image, const Rect& r) { return DrawImage(image, r.X, r.Y, r.Width, r.Height); }
-Status Graphics::DrawImage(Image* image, const RectF& r) { return DrawImage(image, r.X, r.Y, r.Width, r.Height); }
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT w, INT h) {
+  return DrawImage(image, F(x), F(y), F(w), F(h));
+}
+Status Graphics::DrawImage(Image* image, const Rect& r) {
+  return DrawImage(image, r.X, r.Y, r.Width, r.Height);
+}
+Status Graphics::DrawImage(Image* image, const RectF& r) {
+  return DrawImage(image, r.X, r.Y, r.Width, r.Height);
+}
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
   const Surface* s = image ? image->GetSurface() : nullptr;
@@ -367,7 +422,8 @@ Status Graphics::DrawImage(Image* image, const PointF* pts, INT count) {
 
 Status Graphics::DrawImage(Image* image, const Point* pts, INT count) {
   if (!pts || count != 3) return SetStatus(InvalidParameter);
-  const PointF f[3] = {PointF(F(pts[0].X), F(pts[0].Y)), PointF(F(pts[1].X), F(pts[1].Y)), PointF(F(pts[2].X), F(pts[2].Y))};
+  const PointF f[3] = {PointF(F(pts[0].X), F(pts[0].Y)), PointF(F(pts[1].X), F(pts[1].Y)),
+                       PointF(F(pts[2].X), F(pts[2].Y))};
   return DrawImage(image, f, 3);
 }
 
@@ -375,19 +431,19 @@ Status Graphics::DrawImage(Image* image, const Point* pts, INT count) {
 
 namespace {
 
-using gdi::text::Unit;
+using TUnit = gdi::text::Unit;
 using TextFont = gdi::text::Font;
 
 struct TextLine {
-  std::vector<Unit> units;
+  std::vector<TUnit> units;
   int width = 0;
 };
 
-bool Blank(const Unit& u) { return u.cp == ' '; }
+bool Blank(const TUnit& u) { return u.cp == ' '; }
 
 // Breaks between words and around double-byte characters; a word wider than the line is broken
 // between characters, as GDI+ does.
-void Wrap(TextFont& font, const std::vector<Unit>& para, int maxWidth, std::vector<TextLine>& out) {
+void Wrap(TextFont& font, const std::vector<TUnit>& para, int maxWidth, std::vector<TextLine>& out) {
   size_t start = 0;
   if (para.empty()) out.push_back(TextLine{});
   while (start < para.size()) {
@@ -404,14 +460,15 @@ void Wrap(TextFont& font, const std::vector<Unit>& para, int maxWidth, std::vect
     size_t trim = end;
     while (trim > start && Blank(para[trim - 1]) && end < para.size()) --trim;
     TextLine line;
-    line.units.assign(para.begin() + static_cast<std::ptrdiff_t>(start), para.begin() + static_cast<std::ptrdiff_t>(trim));
+    line.units.assign(para.begin() + static_cast<std::ptrdiff_t>(start),
+                      para.begin() + static_cast<std::ptrdiff_t>(trim));
     out.push_back(std::move(line));
     start = end;
     while (start < para.size() && Blank(para[start])) ++start;
   }
 }
 
-std::vector<Unit> Ellipsis() { return {Unit{'.', 1}, Unit{'.', 1}, Unit{'.', 1}}; }
+std::vector<TUnit> Ellipsis() { return {TUnit{'.', 1}, TUnit{'.', 1}, TUnit{'.', 1}}; }
 
 // Cuts a line to `maxWidth`, with "..." at the end or, for paths, in the middle.
 void Trim(TextFont& font, TextLine& line, int maxWidth, StringTrimming trimming, bool cut) {
@@ -420,20 +477,23 @@ void Trim(TextFont& font, TextLine& line, int maxWidth, StringTrimming trimming,
   if (trimming == StringTrimmingNone) return;
   const bool dots = trimming == StringTrimmingEllipsisCharacter || trimming == StringTrimmingEllipsisWord ||
                     trimming == StringTrimmingEllipsisPath;
-  const std::vector<Unit> e = dots ? Ellipsis() : std::vector<Unit>{};
+  const std::vector<TUnit> e = dots ? Ellipsis() : std::vector<TUnit>{};
   const int ew = gdi::text::MeasureRun(font, e.data(), e.size());
   if (trimming == StringTrimmingEllipsisPath) {
     size_t slash = line.units.size();
     for (size_t i = line.units.size(); i-- > 0;)
-      if (line.units[i].cp == '\\' || line.units[i].cp == '/') { slash = i; break; }
+      if (line.units[i].cp == '\\' || line.units[i].cp == '/') {
+        slash = i;
+        break;
+      }
     if (slash < line.units.size()) {
-      std::vector<Unit> tail(line.units.begin() + static_cast<std::ptrdiff_t>(slash), line.units.end());
+      std::vector<TUnit> tail(line.units.begin() + static_cast<std::ptrdiff_t>(slash), line.units.end());
       const int tw = gdi::text::MeasureRun(font, tail.data(), tail.size());
       int w = 0;
       size_t keep = 0;
       while (keep < slash && w + gdi::text::Advance(font, line.units[keep]) + ew + tw <= maxWidth)
         w += gdi::text::Advance(font, line.units[keep++]);
-      std::vector<Unit> out(line.units.begin(), line.units.begin() + static_cast<std::ptrdiff_t>(keep));
+      std::vector<TUnit> out(line.units.begin(), line.units.begin() + static_cast<std::ptrdiff_t>(keep));
       out.insert(out.end(), e.begin(), e.end());
       out.insert(out.end(), tail.begin(), tail.end());
       line.units = std::move(out);
@@ -444,7 +504,8 @@ void Trim(TextFont& font, TextLine& line, int maxWidth, StringTrimming trimming,
   size_t keep = 0;
   while (keep < line.units.size() && w + gdi::text::Advance(font, line.units[keep]) + ew <= maxWidth)
     w += gdi::text::Advance(font, line.units[keep++]);
-  if ((trimming == StringTrimmingWord || trimming == StringTrimmingEllipsisWord) && keep < line.units.size()) {
+  if ((trimming == StringTrimmingWord || trimming == StringTrimmingEllipsisWord) &&
+      keep < line.units.size()) {
     size_t k = keep;
     while (k > 0 && !Blank(line.units[k - 1]) && line.units[k - 1].bytes == 1) --k;
     if (k > 0) keep = k;
@@ -482,8 +543,8 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   const int lineH = gdi::text::GetMetrics(*tf).height;
 
   const auto all = gdi::text::UnitsFromUtf16(std::u16string_view(text, n));
-  std::vector<std::vector<Unit>> paras(1);
-  for (const Unit& u : all) {
+  std::vector<std::vector<TUnit>> paras(1);
+  for (const TUnit& u : all) {
     if (u.cp == '\r') continue;
     if (u.cp == '\n') {
       paras.emplace_back();
@@ -495,8 +556,10 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   const bool wrap = !(flags & StringFormatFlagsNoWrap) && layout.Width > 0;
   std::vector<TextLine> lines;
   for (const auto& p : paras) {
-    if (wrap) Wrap(*tf, p, boxW, lines);
-    else lines.push_back(TextLine{p, 0});
+    if (wrap)
+      Wrap(*tf, p, boxW, lines);
+    else
+      lines.push_back(TextLine{p, 0});
   }
   // Lines that do not fit the height go; the last one kept is trimmed when text was cut.
   bool cut = false;
@@ -509,7 +572,8 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
     }
   }
   if (layout.Width > 0)
-    for (size_t i = 0; i < lines.size(); ++i) Trim(*tf, lines[i], boxW, fmt.GetTrimming(), cut && i + 1 == lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      Trim(*tf, lines[i], boxW, fmt.GetTrimming(), cut && i + 1 == lines.size());
   int widest = 0;
   for (TextLine& l : lines) {
     l.width = gdi::text::MeasureRun(*tf, l.units.data(), l.units.size());
@@ -517,8 +581,10 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   }
   const int total = lineH * static_cast<int>(lines.size());
   REAL top = layout.Y;
-  if (fmt.GetLineAlignment() == StringAlignmentCenter) top = layout.Y + (layout.Height - total) / 2;
-  else if (fmt.GetLineAlignment() == StringAlignmentFar) top = layout.Y + layout.Height - total;
+  if (fmt.GetLineAlignment() == StringAlignmentCenter)
+    top = layout.Y + (layout.Height - total) / 2;
+  else if (fmt.GetLineAlignment() == StringAlignmentFar)
+    top = layout.Y + layout.Height - total;
 
   auto lineX = [&](const TextLine& l) {
     if (fmt.GetAlignment() == StringAlignmentCenter) return layout.X + (layout.Width - l.width) / 2;
@@ -543,7 +609,8 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
 
   Region clip = t.clip;
   if (!(flags & StringFormatFlagsNoClip) && layout.Width > 0 && layout.Height > 0) {
-    const RECT box{static_cast<LONG>(std::floor(layout.X)) + t.ox, static_cast<LONG>(std::floor(layout.Y)) + t.oy,
+    const RECT box{static_cast<LONG>(std::floor(layout.X)) + t.ox,
+                   static_cast<LONG>(std::floor(layout.Y)) + t.oy,
                    static_cast<LONG>(std::ceil(layout.X + layout.Width)) + t.ox,
                    static_cast<LONG>(std::ceil(layout.Y + layout.Height)) + t.oy};
     clip = Region::Combine(clip, Region::FromRect(box), RGN_AND);
@@ -566,14 +633,15 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
   return DrawStringImpl(text, length, font, layout, format, brush, true, nullptr, nullptr, nullptr);
 }
 
-Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin, const Brush* brush) {
+Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
+                            const Brush* brush) {
   return DrawString(text, length, font, origin, nullptr, brush);
 }
 
 Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
                             const StringFormat* format, const Brush* brush) {
-  return DrawStringImpl(text, length, font, RectF(origin.X, origin.Y, 0, 0), format, brush, true, nullptr, nullptr,
-                        nullptr);
+  return DrawStringImpl(text, length, font, RectF(origin.X, origin.Y, 0, 0), format, brush, true, nullptr,
+                        nullptr, nullptr);
 }
 
 Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, const RectF& layout,

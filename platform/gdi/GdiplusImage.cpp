@@ -6,9 +6,9 @@
 
 #include "platform/base/DiskPath.h"
 #include "platform/base/WideChar.h"
+#include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/GdiplusInternal.h"
-#include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/TextEngine.h"
@@ -94,7 +94,8 @@ Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
 
 Image* Image::FromMemory(const void* data, size_t size) {
   auto* img = new Image();
-  img->SetStatus(data && size ? LoadInto(*img->m_data, static_cast<const std::uint8_t*>(data), size) : InvalidParameter);
+  img->SetStatus(data && size ? LoadInto(*img->m_data, static_cast<const std::uint8_t*>(data), size)
+                              : InvalidParameter);
   return img;
 }
 
@@ -218,7 +219,8 @@ Bitmap* Bitmap::FromHBITMAP(HBITMAP hbm, HPALETTE hpal) { return new Bitmap(hbm,
 
 Bitmap* Bitmap::FromMemory(const void* data, size_t size) {
   auto* b = new Bitmap();
-  b->SetStatus(data && size ? LoadInto(*b->m_data, static_cast<const std::uint8_t*>(data), size) : InvalidParameter);
+  b->SetStatus(data && size ? LoadInto(*b->m_data, static_cast<const std::uint8_t*>(data), size)
+                            : InvalidParameter);
   return b;
 }
 
@@ -309,7 +311,8 @@ LinearGradientBrush::LinearGradientBrush(const Point& p1, const Point& p2, const
     : LinearGradientBrush(PointF(static_cast<REAL>(p1.X), static_cast<REAL>(p1.Y)),
                           PointF(static_cast<REAL>(p2.X), static_cast<REAL>(p2.Y)), c1, c2) {}
 
-LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2, LinearGradientMode mode)
+LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2,
+                                         LinearGradientMode mode)
     : m_c1(c1), m_c2(c2) {
   if (r.Width <= 0 || r.Height <= 0) {
     m_lastStatus = InvalidParameter;
@@ -317,8 +320,16 @@ LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const 
   }
   const REAL iw = 1 / r.Width, ih = 1 / r.Height;
   switch (mode) {
-    case LinearGradientModeHorizontal: m_a = iw; m_b = 0; m_c = -r.X * iw; break;
-    case LinearGradientModeVertical: m_a = 0; m_b = ih; m_c = -r.Y * ih; break;
+    case LinearGradientModeHorizontal:
+      m_a = iw;
+      m_b = 0;
+      m_c = -r.X * iw;
+      break;
+    case LinearGradientModeVertical:
+      m_a = 0;
+      m_b = ih;
+      m_c = -r.Y * ih;
+      break;
     case LinearGradientModeForwardDiagonal:  // from the upper-left corner to the lower-right one
       m_a = iw / 2;
       m_b = ih / 2;
@@ -332,7 +343,8 @@ LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const 
   }
 }
 
-LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const Color& c2, LinearGradientMode mode)
+LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const Color& c2,
+                                         LinearGradientMode mode)
     : LinearGradientBrush(RectF(static_cast<REAL>(r.X), static_cast<REAL>(r.Y), static_cast<REAL>(r.Width),
                                 static_cast<REAL>(r.Height)),
                           c1, c2, mode) {}
@@ -352,7 +364,9 @@ Status LinearGradientBrush::GetLinearColors(Color* colors) const {
 ARGB LinearGradientBrush::ColorAt(REAL x, REAL y) const {
   REAL t = m_a * x + m_b * y + m_c;
   switch (m_wrap) {
-    case WrapModeClamp: t = std::clamp(t, 0.0f, 1.0f); break;
+    case WrapModeClamp:
+      t = std::clamp(t, 0.0f, 1.0f);
+      break;
     case WrapModeTileFlipX:
     case WrapModeTileFlipY:
     case WrapModeTileFlipXY: {
@@ -360,7 +374,9 @@ ARGB LinearGradientBrush::ColorAt(REAL x, REAL y) const {
       t = k > 1 ? 2 - k : k;
       break;
     }
-    default: t = t - std::floor(t); break;
+    default:
+      t = t - std::floor(t);
+      break;
   }
   const ARGB a = m_c1.GetValue(), b = m_c2.GetValue();
   auto mix = [t](ARGB p, ARGB q, int shift) {
@@ -371,8 +387,10 @@ ARGB LinearGradientBrush::ColorAt(REAL x, REAL y) const {
 }
 
 Pen::Pen(const Brush* brush, REAL width) : m_width(width) {
-  if (!brush) m_lastStatus = InvalidParameter;
-  else m_color = Color(brush->ColorAt(0, 0));
+  if (!brush)
+    m_lastStatus = InvalidParameter;
+  else
+    m_color = Color(brush->ColorAt(0, 0));
 }
 Status Pen::SetColor(const Color& color) {
   m_color = color;
@@ -449,11 +467,20 @@ Font::Font(HDC hdc, HFONT hfont) {
 int Font::PixelSize() const {
   double px = m_size;
   switch (m_unit) {
-    case UnitPoint: px = m_size * 96.0 / 72.0; break;
-    case UnitInch: px = m_size * 96.0; break;
-    case UnitDocument: px = m_size * 96.0 / 300.0; break;
-    case UnitMillimeter: px = m_size * 96.0 / 25.4; break;
-    default: break;
+    case UnitPoint:
+      px = m_size * 96.0 / 72.0;
+      break;
+    case UnitInch:
+      px = m_size * 96.0;
+      break;
+    case UnitDocument:
+      px = m_size * 96.0 / 300.0;
+      break;
+    case UnitMillimeter:
+      px = m_size * 96.0 / 25.4;
+      break;
+    default:
+      break;
   }
   return std::clamp(static_cast<int>(std::lround(px)), 1, 1000);
 }
@@ -503,7 +530,8 @@ Status StringFormat::SetLineAlignment(StringAlignment align) {
   return Ok;
 }
 Status StringFormat::SetTrimming(StringTrimming trimming) {
-  if (trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath) return m_lastStatus = InvalidParameter;
+  if (trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath)
+    return m_lastStatus = InvalidParameter;
   m_trimming = trimming;
   return Ok;
 }

@@ -14,8 +14,8 @@
 namespace gdi::codec {
 
 constexpr int kMaxDimension = 16384;
-constexpr long long kMaxPixels = 16LL * 1024 * 1024;         // per frame
-constexpr long long kMaxAnimationPixels = 64LL * 1024 * 1024; // all frames of a GIF together
+constexpr long long kMaxPixels = 16LL * 1024 * 1024;           // per frame
+constexpr long long kMaxAnimationPixels = 64LL * 1024 * 1024;  // all frames of a GIF together
 constexpr int kMaxFrames = 1000;
 constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
 
@@ -23,10 +23,10 @@ enum class Format { Unknown, Bmp, Png, Gif, Jpeg, Ico };
 
 struct Image {
   Format format = Format::Unknown;
-  std::vector<Surface> frames;   // straight (not premultiplied) 0xAARRGGBB
-  std::vector<int> delaysCs;     // GIF frame delays in hundredths of a second, one per frame
-  bool hasAlpha = false;         // the file carries transparency
-  bool hasDelays = false;        // the file gave a delay for its frames
+  std::vector<Surface> frames;  // straight (not premultiplied) 0xAARRGGBB
+  std::vector<int> delaysCs;    // GIF frame delays in hundredths of a second, one per frame
+  bool hasAlpha = false;        // the file carries transparency
+  bool hasDelays = false;       // the file gave a delay for its frames
 };
 
 Format Sniff(const std::uint8_t* data, size_t size);
@@ -44,7 +44,8 @@ struct Icon {
   bool hasMask = false;
 };
 // Chooses the entry nearest to the wanted size (0 = the largest).
-bool DecodeIco(const std::uint8_t* data, size_t size, int wantWidth, int wantHeight, Icon& out, std::string& error);
+bool DecodeIco(const std::uint8_t* data, size_t size, int wantWidth, int wantHeight, Icon& out,
+               std::string& error);
 
 // Encoders. BMP writes 24 or 32 bits per pixel, bottom-up; 32 bits keep the alpha channel.
 std::vector<std::uint8_t> EncodeBmp(const Surface& s, int bitsPerPixel);

@@ -12,7 +12,8 @@ HBITMAP LoadBitmapFromMemory(const void* data, size_t size) {
   if (!data || size == 0) return nullptr;
   codec::Image img;
   std::string error;
-  if (!codec::Decode(static_cast<const std::uint8_t*>(data), size, img, error) || img.frames.empty()) return nullptr;
+  if (!codec::Decode(static_cast<const std::uint8_t*>(data), size, img, error) || img.frames.empty())
+    return nullptr;
   return CreateBitmapFromSurface(img.frames[0]);
 }
 
