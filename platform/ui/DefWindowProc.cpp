@@ -17,8 +17,8 @@ LRESULT HitTestDefault(Wnd& w, POINT screen) {
   int wd = w.rect.right - w.rect.left, ht = w.rect.bottom - w.rect.top;
   if (x < 0 || y < 0 || x >= wd || y >= ht) return HTNOWHERE;
   if (x >= w.client.left && x < w.client.right && y >= w.client.top && y < w.client.bottom) return HTCLIENT;
-  if ((w.style & WS_CAPTION) == WS_CAPTION && y < w.client.top && y >= w.client.top - GetSystemMetrics(SM_CYCAPTION) &&
-      x >= w.client.left && x < w.client.right)
+  if ((w.style & WS_CAPTION) == WS_CAPTION && y < w.client.top &&
+      y >= w.client.top - GetSystemMetrics(SM_CYCAPTION) && x >= w.client.left && x < w.client.right)
     return HTCAPTION;
   return HTBORDER;
 }

@@ -33,8 +33,10 @@ using IdleHook = std::function<void(int timeoutMs)>;
 void SetIdleHook(IdleHook hook);
 
 // Waits until something may be ready: a descriptor, input, a posted message from another thread, or
-// at most timeoutMs (-1 forever). Used by GetMessage; tests call it through the driver.
+// at most timeoutMs (-1 forever). Used by GetMessage and modal loops; goes to the idle hook if set.
 void WaitForEvents(int timeoutMs);
+// The real wait of WaitForEvents, whatever hook is installed (the driver uses it for sockets).
+void PollForEvents(int timeoutMs);
 // Milliseconds until the earliest timer deadline, 0 when one is due, -1 without timers.
 int TimeUntilNextTimer();
 

@@ -238,7 +238,8 @@ std::vector<MSG> RouteInput(const Entry& e) {
     case EntryKind::MouseWheel: {
       HWND target = Get(s.focus) ? s.focus : HitTest(e.msg.pt);
       if (!target) return out;
-      out.push_back(Make(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(e.value)),
+      out.push_back(Make(target, WM_MOUSEWHEEL,
+                         MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(e.value)),
                          PackPoint(e.msg.pt)));
       return out;
     }
@@ -410,8 +411,9 @@ void InjectKey(UINT vk, bool down) {
   PushInput(e);
 }
 
-void InjectText(const std::string& utf8) {
-  std::string bytes = Utf8ToCp936(utf8);
+void InjectText(const std::string& utf8) { InjectCp936Text(Utf8ToCp936(utf8)); }
+
+void InjectCp936Text(const std::string& bytes) {
   for (unsigned char c : bytes) {
     Entry e;
     e.kind = EntryKind::Char;
@@ -442,3 +444,20 @@ void SetBackend(Backend* backend) { g_backend = backend; }
 Backend* GetBackend() { return g_backend; }
 
 }  // namespace ui
+
+HWND WindowFromPoint(POINT screen) { return HitTest(screen); }
+
+HWND ChildWindowFromPoint(HWND parent, POINT client) {
+  Wnd* p = Get(parent);
+  if (!p) return nullptr;
+  RECT rc;
+  GetClientRect(parent, &rc);
+  if (!PtInRect(&rc, client)) return nullptr;
+  for (HWND c : p->children) {
+    Wnd* cw = Get(c);
+    if (cw && client.x >= cw->rect.left && client.x < cw->rect.right && client.y >= cw->rect.top &&
+        client.y < cw->rect.bottom)
+      return c;
+  }
+  return parent;
+}

@@ -36,6 +36,8 @@ void InjectMouseWheel(int delta, POINT screen);
 void InjectKey(UINT vk, bool down);
 // UTF-8 text from the keyboard; each character arrives as CP936 WM_CHAR bytes.
 void InjectText(const std::string& utf8);
+// Text already in CP936, one WM_CHAR per byte.
+void InjectCp936Text(const std::string& cp936);
 
 // The user asked to close the whole screen (the SDL window's close box). The default posts WM_CLOSE
 // to the first top-level window that has no owner; the application framework installs its own.

@@ -9,7 +9,9 @@ using namespace ui::detail;
 
 namespace {
 
-RECT ClientArea(const Wnd& w) { return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
+RECT ClientArea(const Wnd& w) {
+  return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
 
 bool Intersect(RECT& out, const RECT& a, const RECT& b) {
   out = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

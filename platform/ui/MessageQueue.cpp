@@ -174,7 +174,8 @@ Timer* NextDueTimer(HWND filter) {
     if (t.deadline > now) continue;
     if (t.hwnd && !Get(t.hwnd)) continue;
     if (filter && !WindowMatches(t.hwnd, filter)) continue;
-    if (!best || t.deadline < best->deadline || (t.deadline == best->deadline && t.seq < best->seq)) best = &t;
+    if (!best || t.deadline < best->deadline || (t.deadline == best->deadline && t.seq < best->seq))
+      best = &t;
   }
   return best;
 }
@@ -428,6 +429,12 @@ void WaitForEvents(int timeoutMs) {
     hook(timeoutMs);
     return;
   }
+  PollForEvents(timeoutMs);
+}
+
+void PollForEvents(int timeoutMs) {
+  UiState& s = State();
+  Backend* b = GetBackend();
   std::vector<pollfd> pfds;
   pfds.push_back(pollfd{s.wakeFd, POLLIN, 0});
   if (b && b->EventFd() >= 0) pfds.push_back(pollfd{b->EventFd(), POLLIN, 0});

@@ -29,3 +29,26 @@ void DeleteRegion(HRGN rgn);
 bool RegionBox(HRGN rgn, RECT* out);  // false for an empty or invalid region
 bool RegionContains(HRGN rgn, int x, int y);
 }  // namespace ui::detail
+
+struct HDC__;
+using HDC = HDC__*;
+
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = FALSE;  // TRUE when WM_ERASEBKGND did not erase
+  RECT rcPaint;
+  BOOL fRestore = FALSE;
+  BOOL fIncUpdate = FALSE;
+  BYTE rgbReserved[32] = {};
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+// BeginPaint empties the update region and returns a DC clipped to it (and to what is visible of the
+// window: ancestors, WS_CLIPCHILDREN, WS_CLIPSIBLINGS); WM_ERASEBKGND is sent first when asked for.
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// A DC over the visible client area (GetDC) or the whole window with its frame (GetWindowDC).
+// A null window gives a DC over a scratch surface of the screen's size.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);

@@ -44,9 +44,10 @@ constexpr int GCL_STYLE = -26;
 // window again and returns null. CW_USEDEFAULT places a top-level window at (0, 0) with 640x480.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
-inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                         HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-  return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
+inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+  return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
+                        param);
 }
 // Destroys the windows it owns, then the window: WM_DESTROY to it and then to each child, WM_NCDESTROY
 // to each child and last to it. Its timers die with it and posted messages for it are dropped.

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/base/Debug.h"
 #include "platform/ui/Backend.h"
@@ -66,7 +66,8 @@ void AssertUiThread() {
     return;
   }
   if (s.uiThread != me) {
-    std::fprintf(stderr, "tavelo: a window-manager call from a thread other than the user-interface thread\n");
+    std::fprintf(stderr,
+                 "tavelo: a window-manager call from a thread other than the user-interface thread\n");
     std::abort();
   }
 }
@@ -485,8 +486,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
               MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
                          static_cast<WORD>(w->client.bottom - w->client.top)));
   if (!(w = Get(hwnd))) return nullptr;
-  SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
-                                           static_cast<WORD>(w->rect.top + w->client.top)));
+  SendMessage(hwnd, WM_MOVE, 0,
+              MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
+                         static_cast<WORD>(w->rect.top + w->client.top)));
   if (!Get(hwnd)) return nullptr;
   if (style & WS_MAXIMIZE)
     ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
@@ -554,8 +556,9 @@ void SendSizeMove(HWND h, bool moved, bool sized, UINT kind) {
   Wnd* w = Get(h);
   if (!w) return;
   if (moved)
-    SendMessage(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
-                                          static_cast<WORD>(w->rect.top + w->client.top)));
+    SendMessage(h, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
+                           static_cast<WORD>(w->rect.top + w->client.top)));
   w = Get(h);
   if (!w) return;
   if (sized)
@@ -705,7 +708,8 @@ BOOL IsZoomed(HWND hwnd) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   AssertUiThread();
   if (!Get(hwnd)) return FALSE;
-  ApplyRect(hwnd, RECT{x, y, x + std::max(0, width), y + std::max(0, height)}, repaint != FALSE, SIZE_RESTORED);
+  ApplyRect(hwnd, RECT{x, y, x + std::max(0, width), y + std::max(0, height)}, repaint != FALSE,
+            SIZE_RESTORED);
   return TRUE;
 }
 
@@ -815,7 +819,8 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
   if (!Get(hwnd) || !buffer || size <= 0) return 0;
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) {

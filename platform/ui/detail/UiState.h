@@ -31,8 +31,8 @@ struct Wnd {
   WNDPROC proc = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
-  HWND parent = nullptr;  // children only
-  HWND owner = nullptr;   // top-level only
+  HWND parent = nullptr;       // children only
+  HWND owner = nullptr;        // top-level only
   std::vector<HWND> children;  // z-order, topmost first
   RECT rect{};    // window rectangle: parent's client coordinates for a child, screen for top-level
   RECT client{};  // client rectangle in window coordinates
@@ -98,7 +98,7 @@ struct UiState {
   // Window table.
   std::vector<std::unique_ptr<Wnd>> slots;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<HWND> topLevels;  // z-order, topmost first
+  std::vector<HWND> topLevels;                                  // z-order, topmost first
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // key: lower-case name
   std::mutex tableMutex;  // guards slot generations for PostMessage from other threads
 
