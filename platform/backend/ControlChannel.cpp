@@ -93,10 +93,13 @@ void ListWindows(Client& c) {
     if (!::IsWindowVisible(hwnd)) continue;
     RECT r{};
     ::GetWindowRect(hwnd, &r);
-    char head[96];
-    std::snprintf(head, sizeof head, "window %ld %ld %ld %ld ", static_cast<long>(r.left), static_cast<long>(r.top),
-                  static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
-    std::string text = Cp936ToUtf8(ui::GetWindowTextString(hwnd));
+    POINT client{0, 0};
+    ::ClientToScreen(hwnd, &client);
+    char head[128];
+    std::snprintf(head, sizeof head, "window %ld %ld %ld %ld %ld %ld ", static_cast<long>(r.left),
+                  static_cast<long>(r.top), static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top),
+                  static_cast<long>(client.x), static_cast<long>(client.y));
+    std::string text = Cp936ToUtf8(::GetWindowTextString(hwnd));
     for (char& ch : text) {
       if (ch == '\n' || ch == '\r') ch = ' ';
     }
@@ -186,7 +189,7 @@ void OnLoopIdle(int timeoutMs) {
     Reply(*c, "idle");
     answered = true;
   }
-  if (!answered) ui::WaitForEvents(timeoutMs);
+  if (!answered) ui::PollForEvents(timeoutMs);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //   key VK             press and release a virtual key (decimal)
 //   screenshot PATH    write the composed screen to a PNG file
 //   idle               answered with "idle" once the loop has nothing left to do
-//   windows            one line per visible top-level window: "window X Y W H TEXT", then "end"
+//   windows            one line per visible top-level window: "window X Y W H CX CY TEXT" (its
+//                      rectangle, the screen point of its client origin, its text), then "end"
 //
 // Without the variable nothing listens. Input is queued as a backend's input is; the replies come
 // from the user-interface thread.
