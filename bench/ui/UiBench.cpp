@@ -87,8 +87,8 @@ BENCHMARK(BM_DispatchPostedMessages)->Arg(1000000)->Unit(benchmark::kMillisecond
 void BM_FullRepaint40Children(benchmark::State& state) {
   Headless h;
   Register("BenchPaint", PaintProc);
-  HWND top = CreateWindowEx(0, "BenchPaint", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 738, nullptr,
-                            nullptr, nullptr, nullptr);
+  HWND top = CreateWindowEx(0, "BenchPaint", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 738,
+                            nullptr, nullptr, nullptr, nullptr);
   for (int i = 0; i < 40; ++i) {
     int x = (i % 8) * 126 + 4, y = (i / 8) * 140 + 20;
     CreateWindowEx(0, "BenchPaint", "", WS_CHILD | WS_VISIBLE, x, y, 118, 120, top,
@@ -104,7 +104,8 @@ void BM_FullRepaint40Children(benchmark::State& state) {
   Surface copy(1024, 738);
   const Surface& screen = ui::GetScreen();
   auto t0 = SteadyClock().NowMs();
-  for (int i = 0; i < 200; ++i) std::copy(screen.pixels.begin(), screen.pixels.begin() + copy.pixels.size(), copy.pixels.begin());
+  for (int i = 0; i < 200; ++i)
+    std::copy(screen.pixels.begin(), screen.pixels.begin() + copy.pixels.size(), copy.pixels.begin());
   auto t1 = SteadyClock().NowMs();
   state.counters["copy_ms"] = static_cast<double>(t1 - t0) / 200.0;
 }

@@ -96,15 +96,17 @@ class SdlBackend : public ui::Backend {
       m_size = SIZE{usable.w, usable.h};
     if (const char* v = std::getenv("TAVELO_SCREEN")) {
       int w = 0, h = 0;
-      if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192) m_size = SIZE{w, h};
+      if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192)
+        m_size = SIZE{w, h};
     }
-    m_window = SDL_CreateWindow("tavelo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_size.cx, m_size.cy, 0);
+    m_window =
+        SDL_CreateWindow("tavelo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_size.cx, m_size.cy, 0);
     if (!m_window) return false;
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) return false;
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_size.cx,
-                                  m_size.cy);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_size.cx, m_size.cy);
     if (!m_texture) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -173,7 +175,8 @@ class SdlBackend : public ui::Backend {
     ui::WaveInfo info;
     if (!ui::ParseWave(wave.data(), wave.size(), &info)) return;
     SDL_AudioFormat format = info.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (!m_audio || m_spec.freq != info.sampleRate || m_spec.format != format || m_spec.channels != info.channels) {
+    if (!m_audio || m_spec.freq != info.sampleRate || m_spec.format != format ||
+        m_spec.channels != info.channels) {
       if (m_audio) SDL_CloseAudioDevice(m_audio);
       SDL_AudioSpec want{};
       want.freq = info.sampleRate;

@@ -40,7 +40,8 @@ TEST(Loop, ReadyDescriptorsRunTheirCallbackInTurnWithPostedMessages) {
 }
 
 // A RIFF WAVE image: header, fmt chunk of 16 bytes, data chunk.
-std::vector<std::uint8_t> Wave(int channels, int bits, std::uint32_t dataSize, std::uint32_t claimedRiff = 0) {
+std::vector<std::uint8_t> Wave(int channels, int bits, std::uint32_t dataSize,
+                               std::uint32_t claimedRiff = 0) {
   std::vector<std::uint8_t> w;
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

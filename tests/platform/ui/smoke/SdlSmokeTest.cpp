@@ -34,7 +34,8 @@ void PumpFor(int realMs, bool (*done)()) {
 }
 
 TEST(SdlSmoke, AClickFromTheXServerReachesTheWindowUnderIt) {
-  if (!std::getenv("TAVELO_SMOKE") || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs TAVELO_SMOKE=1 and DISPLAY";
+  if (!std::getenv("TAVELO_SMOKE") || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "needs TAVELO_SMOKE=1 and DISPLAY";
   auto backend = backend::CreateSdlBackend();
   ASSERT_NE(backend, nullptr);
   ui::SetBackend(backend.get());
@@ -43,16 +44,16 @@ TEST(SdlSmoke, AClickFromTheXServerReachesTheWindowUnderIt) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1));
   wc.lpszClassName = "SmokeTarget";
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND w = CreateWindowEx(0, "SmokeTarget", "smoke", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND w = CreateWindowEx(0, "SmokeTarget", "smoke", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                          nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
   PumpFor(5000, [] { return g_painted; });
   ASSERT_TRUE(g_painted);
   ui::WaitForEvents(0);  // presents the screen
 
   // The SDL window shows the screen 1:1, so (150, 160) in it is (50, 60) in our window.
-  const char* argv[] = {"xdotool", "search",  "--sync", "--name", "^tavelo$", "mousemove", "--window",
-                        "%1",      "150",     "160",    "click",  "1",        nullptr};
+  const char* argv[] = {"xdotool", "search", "--sync", "--name", "^tavelo$", "mousemove", "--window",
+                        "%1",      "150",    "160",    "click",  "1",        nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   PumpFor(10000, [] { return g_click.x >= 0; });
