@@ -2,14 +2,13 @@
 
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
-#include "platform/mfc/WinApp.h"
 #include "social/PaneFrame.h"
 
 int CBaseChatView::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   m_ChatImp.Create(this, this);
   m_ChatImp.Initialize();
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = GetMainFrame()) frame->AddListener(GetSafeHwnd());
   return 0;
 }
 

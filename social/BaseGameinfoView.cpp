@@ -2,12 +2,11 @@
 
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
-#include "platform/mfc/WinApp.h"
 #include "social/PaneFrame.h"
 
 int CBaseGameinfoView::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = GetMainFrame()) frame->AddListener(GetSafeHwnd());
   return 0;
 }
 

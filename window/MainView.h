@@ -36,7 +36,6 @@ constexpr UINT TURNINDICATOR_PERIOD_MS = 100;
 constexpr UINT IDC_BUTTONBOARDHOST = 200;
 constexpr UINT IDC_CHATPANE = 222;
 constexpr UINT IDC_INFOPANE = 223;
-constexpr UINT IDC_WEBVIEW = 12234;
 
 // The chat's click on a magic-action line: wParam = the stored ActionMessage*, lParam 0.
 constexpr UINT WM_ACTIONCHOSEN = 0x0400 + 1078;

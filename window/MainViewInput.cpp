@@ -7,7 +7,9 @@
 #include "net/MainFrame.h"
 #include "net/TableBodies.h"
 #include "platform/base/FixedString.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/sys/ShellExecute.h"
+#include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
@@ -17,7 +19,7 @@
 
 namespace main_view_detail {
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+CMainFrame* MainFrame() { return GetMainFrame(); }
 
 RECT Shifted(const RECT& r) {
   const CSkinManager* skin = GetSkinManager();

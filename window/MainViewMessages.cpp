@@ -13,6 +13,8 @@
 #include "platform/base/FixedString.h"
 #include "platform/base/WideChar.h"
 #include "platform/com/ComError.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
 #include "shows/ActionMessage.h"
 #include "shows/AvactManager.h"
