@@ -19,7 +19,8 @@ class CGameCloseDialog {
   void SetRequesterSeat(SHORT seat) { m_nRequesterSeat = seat; }
   void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
   void ShowModeless() {
-    DebugPrintf("dialog quit (%s): %s\n", m_bRequest ? "request" : "answer", static_cast<const char*>(m_strPrompt));
+    DebugPrintf("dialog quit (%s): %s\n", m_bRequest ? "request" : "answer",
+                static_cast<const char*>(m_strPrompt));
     delete this;
   }
 

@@ -40,7 +40,7 @@ struct ChatActionLine {
   HWND m_hNotify = nullptr;
   BYTE m_Reserved[8] = {};
   char m_szText[512] = {};
-  std::int16_t m_nFirstLength = -1;  // length of the first part of the text, UTF-16 characters
-  std::int16_t m_nTotalLength = -1;  // total length of the text, UTF-16 characters
+  std::int16_t m_nFirstLength = -1;    // length of the first part of the text, UTF-16 characters
+  std::int16_t m_nTotalLength = -1;    // total length of the text, UTF-16 characters
   ActionMessage* m_pAction = nullptr;  // the stored copy the line replays
 };

@@ -2,8 +2,8 @@
 // the controls draw themselves.
 #pragma once
 
-#include "platform/gdi/Gdi.h"
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/Gdi.h"
 
 inline void PaintEmptyPane(HDC dc, const RECT& client) {
   HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));

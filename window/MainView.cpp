@@ -31,6 +31,25 @@ void CTaveloActionListion::ShowActionBoard(int screenX, int screenY, std::uint32
 }
 void CTaveloActionListion::SendAction(ActionMessage* action) { m_pView->SendAction(action); }
 
+void CMainView::RegisterWithMainFrame() {
+  CMainFrame::SetMainViewFactory([](CMainFrame* frame, UINT id) -> CWnd* {
+    auto* view = new CMainView;
+    RECT client{};
+    frame->GetClientRect(&client);
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
+                      frame, id)) {
+      delete view;
+      return nullptr;
+    }
+    view->m_bAutoDelete = true;
+    return view;
+  });
+}
+
+void CMainView::PostNcDestroy() {
+  if (m_bAutoDelete) delete this;
+}
+
 CMainView::CMainView() {
   if (g_nLocalMode == 1) {
     m_nBottomSeat = 0;

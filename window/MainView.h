@@ -27,8 +27,8 @@ class CMessageRev;
 struct ActionMessage;
 
 // Timers of the main view.
-constexpr UINT IDT_CLOCK = 1;           // 1 s: clock tick and time-out check
-constexpr UINT IDT_TURNINDICATOR = 2;   // 100 ms: turn indicator
+constexpr UINT IDT_CLOCK = 1;          // 1 s: clock tick and time-out check
+constexpr UINT IDT_TURNINDICATOR = 2;  // 100 ms: turn indicator
 constexpr UINT CLOCK_PERIOD_MS = 1000;
 constexpr UINT TURNINDICATOR_PERIOD_MS = 100;
 
@@ -61,6 +61,10 @@ class CTaveloActionListion : public CActionListion {
 
 class CMainView : public CWnd {
  public:
+  // Installs the main view as the main frame's child: the frame makes it through this factory when
+  // its window is created, and a view made so deletes itself with its window.
+  static void RegisterWithMainFrame();
+
   CMainView();
   ~CMainView() override;
   CMainView(const CMainView&) = delete;
@@ -119,6 +123,7 @@ class CMainView : public CWnd {
   void OnMouseMove(UINT flags, CPoint point) override;
   // WM_GAMEMESSAGE, WM_ACTIONCHOSEN, WM_ERASEBKGND (erases nothing) and WM_COPYDATA (ignored).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
 
  private:
   friend class MainViewTestAccess;
@@ -157,6 +162,7 @@ class CMainView : public CWnd {
   // The clock area of one side: its total-time rectangle down to the bottom of its round rectangle.
   RECT ClockArea(bool top) const;
 
+  bool m_bAutoDelete = false;
   HFONT m_Font = nullptr;
   ImageHolder m_imgColor0;
   ImageHolder m_imgColor1;

@@ -70,7 +70,8 @@ void CMainView::DrawTitleButtons(HDC dc, CPoint point, int activeFrame) const {
   for (const auto& [bitmap, rect] : titleButtons) {
     if (bitmap && HasArea(*rect)) DrawButtonFrame(dc, bitmap, *rect, frameFor(*rect));
   }
-  if (skin->m_hbmActionButton) DrawButtonFrame(dc, skin->m_hbmActionButton, m_rcActionButton, frameFor(m_rcActionButton));
+  if (skin->m_hbmActionButton)
+    DrawButtonFrame(dc, skin->m_hbmActionButton, m_rcActionButton, frameFor(m_rcActionButton));
 }
 
 void CMainView::OnMouseMove(UINT flags, CPoint point) {
@@ -84,7 +85,7 @@ void CMainView::OnLButtonDown(UINT flags, CPoint point) {
   HDC dc = ::GetDC(GetSafeHwnd());
   DrawTitleButtons(dc, point, 2);
   ::ReleaseDC(GetSafeHwnd(), dc);
-  const RECT* buttons[] = {&m_rcCloseButton, &m_rcMinButton, &m_rcHallButton, &m_rcSetButton,
+  const RECT* buttons[] = {&m_rcCloseButton, &m_rcMinButton,  &m_rcHallButton,  &m_rcSetButton,
                            &m_rcHelpButton,  &m_rcExitButton, &m_rcActionButton};
   bool onButton = false;
   for (const RECT* r : buttons) onButton = onButton || Inside(*r, point);
@@ -112,7 +113,8 @@ void CMainView::OnLButtonUp(UINT flags, CPoint point) {
     ::MapWindowPoints(GetSafeHwnd(), nullptr, reinterpret_cast<LPPOINT>(&screen), 2);
     const SIZE size = m_pActionManager->GetBoardSize();
     // Above the button, flush with its right edge, for everybody.
-    m_pActionManager->ShowActionBoard(screen.right - size.cx, screen.top - size.cy, screen.right, screen.top, 0);
+    m_pActionManager->ShowActionBoard(screen.right - size.cx, screen.top - size.cy, screen.right, screen.top,
+                                      0);
   }
   if (Inside(m_rcHallButton, point)) {
     OnTitleAction(TITLE_HALL);
@@ -123,7 +125,8 @@ void CMainView::OnLButtonUp(UINT flags, CPoint point) {
   } else if (Inside(m_rcExitButton, point)) {
     OnTitleAction(TITLE_EXIT);
   }
-  if (CMainFrame* f = MainFrame()) ::PostMessage(f->GetSafeHwnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(point.x, point.y));
+  if (CMainFrame* f = MainFrame())
+    ::PostMessage(f->GetSafeHwnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(point.x, point.y));
   CWnd::OnLButtonUp(flags, point);
 }
 

@@ -267,7 +267,8 @@ void CMainView::HandleRecoverPlay(const BYTE* body, DWORD length) {
   m_nRecoverMoveCount = play.m_nMoveCount;
   m_nRecoverUsedTime = play.m_nUsedTime;
   if (m_nRecoverMoveCount != 0) return;  // the last replayed move takes the elapsed time over
-  GetPlayerTimeControl()->SetMoveSeconds(static_cast<SHORT>(m_nRecoverUsedTime > 30 ? m_nRecoverUsedTime : 30));
+  GetPlayerTimeControl()->SetMoveSeconds(
+      static_cast<SHORT>(m_nRecoverUsedTime > 30 ? m_nRecoverUsedTime : 30));
   if (play.m_nFirstSeat == m_nTopSeat) {
     m_nTopUsedSeconds = static_cast<std::int16_t>(m_nTopUsedSeconds + m_nRecoverUsedTime);
   } else {
@@ -292,11 +293,13 @@ void CMainView::HandleAction(const BYTE* body, DWORD length) {
     if (action.m_nSenderId == action.m_nReceiverId) {
       announcement.Format("%s发送了一个魔法动作", static_cast<const char*>(FixedToString(sender->nickname)));
     } else {
-      announcement.Format("%s向%s发送了一个魔法动作", static_cast<const char*>(FixedToString(sender->nickname)),
+      announcement.Format("%s向%s发送了一个魔法动作",
+                          static_cast<const char*>(FixedToString(sender->nickname)),
                           static_cast<const char*>(FixedToString(receiver->nickname)));
     }
   } else if (sender) {
-    announcement.Format("%s向大家发送了一个魔法动作", static_cast<const char*>(FixedToString(sender->nickname)));
+    announcement.Format("%s向大家发送了一个魔法动作",
+                        static_cast<const char*>(FixedToString(sender->nickname)));
   }
 
   const ActionItem* item = m_pActionManager->FindItem(action.m_nTypeIndex, action.m_nItemId);
@@ -305,11 +308,13 @@ void CMainView::HandleAction(const BYTE* body, DWORD length) {
   line.m_nKind = 1;
   line.m_hNotify = GetSafeHwnd();
   CString text;
-  text.Format("%s (%s) ！", static_cast<const char*>(announcement), static_cast<const char*>(item->m_strName));
+  text.Format("%s (%s) ！", static_cast<const char*>(announcement),
+              static_cast<const char*>(item->m_strName));
   CopyToFixed(line.m_szText, text);
   line.m_nFirstLength = static_cast<SHORT>(Utf16Length(announcement));
   line.m_nTotalLength = static_cast<SHORT>(line.m_nFirstLength + Utf16Length(item->m_strName) + 4);
-  line.m_pAction = m_pActionManager->FindStoredAction(action.m_nSerial, action.m_nTypeIndex, action.m_nItemId);
+  line.m_pAction =
+      m_pActionManager->FindStoredAction(action.m_nSerial, action.m_nTypeIndex, action.m_nItemId);
   ChatControl* control = m_pChatView ? m_pChatView->GetChatControl() : nullptr;
   if (!control) _com_issue_error(E_POINTER);
   ThrowIfFailed(control->AddActionLine(&line, 0));

@@ -22,7 +22,8 @@ Gdiplus::Color Opaque(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), Get
 
 Gdiplus::RectF Layout(const RECT& r) {
   return Gdiplus::RectF(static_cast<Gdiplus::REAL>(r.left), static_cast<Gdiplus::REAL>(r.top),
-                        static_cast<Gdiplus::REAL>(r.right - r.left), static_cast<Gdiplus::REAL>(r.bottom - r.top));
+                        static_cast<Gdiplus::REAL>(r.right - r.left),
+                        static_cast<Gdiplus::REAL>(r.bottom - r.top));
 }
 
 // The ANSI text converted to UTF-16 for GDI+.
@@ -78,7 +79,8 @@ void CMainView::DrawTitle(HDC dc) {
   HGDIOBJ oldFont = ::SelectObject(dc, m_Font);
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColour = ::SetTextColor(dc, skin->m_crTitleColor);
-  RECT r{skin->m_nTitleXOffset, skin->m_nTitleYOffset, skin->m_nTitleXOffset + 400, skin->m_nTitleYOffset + 14};
+  RECT r{skin->m_nTitleXOffset, skin->m_nTitleYOffset, skin->m_nTitleXOffset + 400,
+         skin->m_nTitleYOffset + 14};
   ::DrawText(dc, skin->m_strTitle, skin->m_strTitle.GetLength(), &r, DT_SINGLELINE | DT_VCENTER);
   ::SetTextColor(dc, oldColour);
   ::SetBkMode(dc, oldMode);
@@ -95,8 +97,9 @@ void CMainView::DrawColourImages(HDC dc) {
     const RECT& rect;
     int seat;
   };
-  const Side sides[] = {{m_nTopOrder == 1 ? m_imgColor1 : m_imgColor0, skin->m_rcTopColorRect, m_nTopSeat},
-                        {m_nBottomOrder == 0 ? m_imgColor0 : m_imgColor1, skin->m_rcBottomColorRect, m_nBottomSeat}};
+  const Side sides[] = {
+      {m_nTopOrder == 1 ? m_imgColor1 : m_imgColor0, skin->m_rcTopColorRect, m_nTopSeat},
+      {m_nBottomOrder == 0 ? m_imgColor0 : m_imgColor1, skin->m_rcBottomColorRect, m_nBottomSeat}};
   for (const Side& side : sides) {
     const SIZE size = side.image.GetSize();
     const RECT source{0, 0, size.cx, size.cy};

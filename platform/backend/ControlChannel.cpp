@@ -97,8 +97,9 @@ void ListWindows(Client& c) {
     ::ClientToScreen(hwnd, &client);
     char head[128];
     std::snprintf(head, sizeof head, "window %ld %ld %ld %ld %ld %ld ", static_cast<long>(r.left),
-                  static_cast<long>(r.top), static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top),
-                  static_cast<long>(client.x), static_cast<long>(client.y));
+                  static_cast<long>(r.top), static_cast<long>(r.right - r.left),
+                  static_cast<long>(r.bottom - r.top), static_cast<long>(client.x),
+                  static_cast<long>(client.y));
     std::string text = Cp936ToUtf8(::GetWindowTextString(hwnd));
     for (char& ch : text) {
       if (ch == '\n' || ch == '\r') ch = ' ';

@@ -1,12 +1,12 @@
 #include "platform/sys/ShellExecute.h"
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 
 #include <cctype>
 #include <cstdint>
 #include <thread>
-#include <strings.h>
 
 extern char** environ;
 

@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 ScratchDir::ScratchDir(const std::string& name) {
   std::random_device rd;
-  m_path = (std::filesystem::temp_directory_path() / ("tavelo-" + name + "-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(rd() % 1000000)))
+  m_path = (std::filesystem::temp_directory_path() /
+            ("tavelo-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000)))
                .string();
   std::filesystem::create_directories(m_path);
 }
@@ -136,7 +136,8 @@ int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, s
   return child.Wait(limit);
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit, const std::function<void()>& pump) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
+             const std::function<void()>& pump) {
   const auto end = Clock::now() + limit;
   while (true) {
     if (done()) return true;
@@ -169,16 +170,19 @@ bool ReadPng(const std::string& path, Picture* out) {
 
 bool ReadBmp(const std::string& path, Picture* out) {
   const std::string bytes = ReadFile(path);
-  auto u16 = [&](size_t at) { return static_cast<std::uint16_t>(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8); };
+  auto u16 = [&](size_t at) {
+    return static_cast<std::uint16_t>(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+  };
   auto i32 = [&](size_t at) {
-    return static_cast<std::int32_t>(std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-                                     std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
-                                     std::uint32_t(std::uint8_t(bytes[at + 3])) << 24);
+    return static_cast<std::int32_t>(
+        std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+        std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24);
   };
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   const std::int32_t offset = i32(10), width = i32(18), height = i32(22);
   const int bpp = u16(28);
-  if (width <= 0 || width > 8192 || height == 0 || std::abs(height) > 8192 || (bpp != 24 && bpp != 32)) return false;
+  if (width <= 0 || width > 8192 || height == 0 || std::abs(height) > 8192 || (bpp != 24 && bpp != 32))
+    return false;
   const int h = std::abs(height);
   const size_t stride = ((static_cast<size_t>(width) * bpp / 8) + 3) & ~size_t{3};
   if (offset < 0 || static_cast<size_t>(offset) + stride * h > bytes.size()) return false;
@@ -261,7 +265,8 @@ std::vector<ControlClient::Window> ControlClient::Windows() {
     Window w;
     long x, y, cw, ch, cx, cy;
     if (in >> word >> x >> y >> cw >> ch >> cx >> cy) {
-      w.rect = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + cw), static_cast<LONG>(y + ch)};
+      w.rect = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + cw),
+                    static_cast<LONG>(y + ch)};
       w.client = POINT{static_cast<LONG>(cx), static_cast<LONG>(cy)};
       std::getline(in >> std::ws, w.text);
       windows.push_back(w);

@@ -29,7 +29,8 @@ bool GrabDisplay(Display* display, e2e::Picture* out) {
   out->pixels.resize(static_cast<size_t>(attrs.width) * attrs.height);
   for (int y = 0; y < attrs.height; ++y)
     for (int x = 0; x < attrs.width; ++x)
-      out->pixels[static_cast<size_t>(y) * attrs.width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+      out->pixels[static_cast<size_t>(y) * attrs.width + x] =
+          static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
   XDestroyImage(image);
   return true;
 }

@@ -104,7 +104,8 @@ class TwoWindowGameTest : public ::testing::Test {
     const RECT board = m_skin.Rect("chessboardrect");
     const POINT origin = m_skin.Pair("chessoffset");
     const POINT cell = m_skin.Pair("pieceintervalsize");
-    return POINT{p.client.x + board.left + origin.x + x * cell.x, p.client.y + board.top + origin.y + y * cell.y};
+    return POINT{p.client.x + board.left + origin.x + x * cell.x,
+                 p.client.y + board.top + origin.y + y * cell.y};
   }
 
   // A stone's colour from two samples inside it, off the grid lines and the marks at its centre.
@@ -155,9 +156,9 @@ class TwoWindowGameTest : public ::testing::Test {
   }
 
   sock::PollLoop m_loop{[] {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
   }};
   std::unique_ptr<testsupport::FakeGameServer> m_server;
   e2e::ScratchDir m_dir{"e2e"};
@@ -171,9 +172,10 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
   Start(m_black);
   Start(m_white);
-  ASSERT_TRUE(e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60s, [&] { Pump(); }))
-      << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log") << "\nwhite: "
-      << e2e::ReadFile(m_white.folder + "/lobby.log");
+  ASSERT_TRUE(
+      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60s, [&] { Pump(); }))
+      << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
+      << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
   for (Player* p : {&m_black, &m_white}) {
     ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30s)) << p->name;
     bool found = false;

@@ -1,9 +1,9 @@
-#include "platform/sys/ShellExecute.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/sys/ShellExecute.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(ShellExecuteTest, BrowserProgramTakesTheAddressFromItsParameters) {
   EXPECT_EQ(code(ShellExecute(nullptr, "open", "IExplore.exe", "-remote", nullptr, 1)), SE_ERR_NOASSOC);
   EXPECT_EQ(code(ShellExecute(nullptr, "open", "IExplore.exe", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
   // Any other program is never started, whatever its parameters.
-  EXPECT_EQ(code(ShellExecute(nullptr, "open", "/bin/sh", "http://example.com/", nullptr, 1)), SE_ERR_NOASSOC);
+  EXPECT_EQ(code(ShellExecute(nullptr, "open", "/bin/sh", "http://example.com/", nullptr, 1)),
+            SE_ERR_NOASSOC);
   ASSERT_EQ(m_opened.size(), 2u);
   EXPECT_EQ(m_opened[0], "http://help.example.com/");
 }
