@@ -258,7 +258,7 @@ TEST_F(MainViewTest, QuitFromTheTitle) {
 
 TEST_F(MainViewTest, WatcherLeavesWithItsIdSeatAndWatchNumber) {
   g_nMyStatus = 5;
-  PersonRecord* me = AddPerson(777, 1, "旁观", 5);
+  AddPerson(777, 1, "旁观", 5);
   GetPlayerManager()->SetMyId(777);
   Create();
   view->OnTitleAction(TITLE_EXIT);
@@ -266,9 +266,11 @@ TEST_F(MainViewTest, WatcherLeavesWithItsIdSeatAndWatchNumber) {
   ASSERT_EQ(recorder.Count(TYPE_USERLEAVE), 1);
   UserLeaveBody leave;
   for (const auto& m : recorder.messages) {
-    if (m.type == TYPE_USERLEAVE) ASSERT_TRUE(leave.ReadFrom(m.body.data(), m.body.size()));
+    if (m.type == TYPE_USERLEAVE) {
+      ASSERT_TRUE(leave.ReadFrom(m.body.data(), m.body.size()));
+    }
   }
-  EXPECT_EQ(leave.m_nUserId, me->id);
+  EXPECT_EQ(leave.m_nUserId, 777u);
   EXPECT_EQ(leave.m_nSeat, 1);
   EXPECT_EQ(leave.m_nWatchNo, 1);
 }
