@@ -2,7 +2,8 @@
 
 #include "app/IniFile.h"
 #include "model/GlobalState.h"
-#include "platform/sys/Module.h"
+#include "platform/sys/HostPath.h"
+#include "platform/sys/ModulePath.h"
 #include "platform/ui/WinUser.h"
 
 namespace {
@@ -20,13 +21,9 @@ RECT RectFrom(POINT p, SIZE s) { return RECT{p.x, p.y, p.x + s.cx, p.y + s.cy}; 
 
 // The program folder: the module path up to and including its last separator.
 CString ProgramFolder() {
-  char path[MAX_PATH * 4] = {};
-  GetModuleFileName(nullptr, path, sizeof(path));
-  CString folder(path);
-  int cut = folder.ReverseFind('\\');
-  int slash = folder.ReverseFind('/');
-  if (slash > cut) cut = slash;
-  return cut < 0 ? CString() : folder.Left(cut + 1);
+  CString path = GetModulePath();
+  int cut = ReverseFindPathSeparator(path);
+  return cut < 0 ? CString() : path.Left(cut + 1);
 }
 
 }  // namespace
