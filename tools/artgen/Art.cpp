@@ -156,7 +156,7 @@ Rgba Wood(float x, float y, std::uint32_t seed) {
   float wide = 0.5f + 0.5f * std::sin(u * 0.047f + 2.0f * Fbm(x * 0.01f, y * 0.002f, 2, seed + 5));
   float fibre = Fbm(x * 0.8f, y * 0.02f, 2, seed + 11);
   float blot = Fbm(x * 0.008f, y * 0.006f, 3, seed + 23);
-  Rgba light = Rgb(238, 198, 130), mid = Rgb(222, 176, 106), dark = Rgb(196, 146, 80);
+  Rgba light = Rgb(242, 198, 126), mid = Rgb(228, 174, 98), dark = Rgb(202, 142, 70);
   float t = 0.20f + 0.28f * band + 0.18f * wide + 0.22f * (fibre - 0.5f) + 0.35f * (blot - 0.5f);
   return Lerp3(light, mid, dark, std::clamp(t, 0.0f, 1.0f));
 }
@@ -215,7 +215,7 @@ Canvas PaintStone(int size, bool white) {
   float r = n * 0.455f;
   // Soft shadow, offset down and right, faded out before the image's edge.
   Canvas sh(size, size);
-  sh.Disc(cx + n * 0.035f, cy + n * 0.06f, r * 0.98f, Rgba{0.08f, 0.05f, 0.02f, white ? 0.42f : 0.55f});
+  sh.Disc(cx + n * 0.045f, cy + n * 0.07f, r * 0.97f, Rgba{0.10f, 0.06f, 0.02f, white ? 0.50f : 0.62f});
   sh.Blur(1, 2);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

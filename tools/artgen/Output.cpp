@@ -32,11 +32,6 @@ bool SaveBmp(const Canvas& c, const fs::path& path) {
 bool SavePng(const Canvas& c, const fs::path& path) {
   return SaveSurfacePng(c.ToSurface(true), path.string()) || Fail(path.string());
 }
-bool SaveBytes(const std::vector<std::uint8_t>& bytes, const fs::path& path) {
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return f.good() || Fail(path.string());
-}
 
 // A strip of cells side by side, each painted over the background under the button's rectangle.
 template <typename PaintCell>
