@@ -84,7 +84,6 @@ void CBaseDiagram::ClearPosition() {
   m_mapRemoved.clear();
   m_mapCaptured.clear();
   m_mapBoard.clear();
-  m_mapMoves.clear();
 }
 
 void CBaseDiagram::OnPiecePlaced(SHORT, SHORT, CBasePoint, IGameBoard*, int) {}

@@ -40,7 +40,8 @@ class CBaseDiagram {
   virtual int ComparePiecesAt(CBasePoint from, CBasePoint to) const;
   // False when either point is empty; else whether the two pieces differ in colour.
   virtual bool IsOtherColorAt(CBasePoint p, CBasePoint q) const;
-  // Empties the history, the board and the move map. The pieces stay owned until Reset or destruction.
+  // Empties the history maps and the board; the move map stays. The pieces stay owned (and are
+  // deleted by Reset or destruction), so nothing leaks.
   virtual void ClearPosition();
   // Called after a move has placed a stone on the point.
   virtual void OnPiecePlaced(SHORT round, SHORT colour, CBasePoint point, IGameBoard* board, int flag);

@@ -234,3 +234,23 @@ TEST_F(DiagramHistory, MovingStyleCapturesByRank) {
   EXPECT_EQ(diagram.GetPieceAt(CBasePoint(1, 0))->GetKind(), 2);
   EXPECT_TRUE(InvariantsHold(diagram));
 }
+
+TEST_F(DiagramHistory, ReplayRebuildsThePositionFromTheStoredEntries) {
+  Place(diagram, "o");
+  Play(diagram, board, 0, 1, 0);
+  Play(diagram, board, 1, -1, -1);
+  Play(diagram, board, 0, 0, 1);  // takes the corner stone
+  const CBaseDiagram::MoveMap entries = diagram.GetMoveMap();
+  const char* end = R"(
+    . x
+    x . )";
+  EXPECT_POSITION(diagram, end);
+
+  diagram.ClearPosition();
+  Place(diagram, "o");
+  diagram.SetRound(1);
+  diagram.ReplayRecords(&board);
+  EXPECT_POSITION(diagram, end);
+  EXPECT_EQ(diagram.GetMoveMap(), entries);  // the pass is still a pass
+  EXPECT_TRUE(InvariantsHold(diagram));
+}
