@@ -79,9 +79,7 @@ void CBitmapViewer::AddFrame(UINT resourceId) {
   AddFrameHandle(LoadImageResource(resourceId));
 }
 
-void CBitmapViewer::AddFrameHandle(HGDIOBJ image) {
-  m_Frames[static_cast<short>(m_Frames.size())] = image;
-}
+void CBitmapViewer::AddFrameHandle(HGDIOBJ image) { m_Frames[static_cast<short>(m_Frames.size())] = image; }
 
 void CBitmapViewer::SetDisabledImage(UINT resourceId) {
   if (m_nImageKind != 1 && m_nImageKind != 2) return;
@@ -219,7 +217,8 @@ void CBitmapViewer::OnPaint() {
     SIZE size = GetBitmapSize(bitmap);
     HDC mem = CreateCompatibleDC(dc.GetSafeHdc());
     HGDIOBJ old = ::SelectObject(mem, bitmap);
-    DrawTransparentStretch(dc.GetSafeHdc(), 0, 0, size.cx, size.cy, mem, 0, 0, size.cx, size.cy, RGB(0, 0, 0));
+    DrawTransparentStretch(dc.GetSafeHdc(), 0, 0, size.cx, size.cy, mem, 0, 0, size.cx, size.cy,
+                           RGB(0, 0, 0));
     ::SelectObject(mem, old);
     DeleteDC(mem);
     imageHeight = size.cy;

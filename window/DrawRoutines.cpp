@@ -128,7 +128,8 @@ bool DrawSkinStretch(HDC dst, const RECT& D, HBITMAP bitmap, const RECT* srcRect
   };
 
   // 3. The centre: 4 x 4 blocks, each from the same fraction of the source's inner area.
-  const int innerLeft = D.left + L, innerRight = D.right - R, innerTop = D.top + T, innerBottom = D.bottom - Bt;
+  const int innerLeft = D.left + L, innerRight = D.right - R, innerTop = D.top + T,
+            innerBottom = D.bottom - Bt;
   if (fillCentre && innerLeft < innerRight && innerTop < innerBottom) {
     const int innerW = innerRight - innerLeft, innerH = innerBottom - innerTop;
     const int srcLeft = S.left + L, srcTop = S.top + T;
@@ -137,8 +138,8 @@ bool DrawSkinStretch(HDC dst, const RECT& D, HBITMAP bitmap, const RECT* srcRect
       for (int i = 0; i < innerW; i += 4) {
         int sx = srcLeft + static_cast<int>(static_cast<long long>(i) * srcW / innerW);
         int sy = srcTop + static_cast<int>(static_cast<long long>(j) * srcH / innerH);
-        BitBlt(dst, innerLeft + i, innerTop + j, std::min(4, innerW - i), std::min(4, innerH - j), src.Get(), sx, sy,
-               SRCCOPY);
+        BitBlt(dst, innerLeft + i, innerTop + j, std::min(4, innerW - i), std::min(4, innerH - j), src.Get(),
+               sx, sy, SRCCOPY);
       }
   }
 
@@ -156,7 +157,8 @@ bool DrawSkinStretch(HDC dst, const RECT& D, HBITMAP bitmap, const RECT* srcRect
       const int y = D.bottom - Bt, sy = S.bottom - Bt;
       piece(D.left, y, m, Bt, S.left, sy);
       if (tile > 0)
-        for (int x = D.left + m; x < end; x += tile) piece(std::min(x, end - tile), y, tile, Bt, S.right - m, sy);
+        for (int x = D.left + m; x < end; x += tile)
+          piece(std::min(x, end - tile), y, tile, Bt, S.right - m, sy);
       piece(end, y, rightW, Bt, S.left + m + third, sy);
     }
   }

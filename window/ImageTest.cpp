@@ -7,7 +7,7 @@
 
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/sys/HostPath.h"
-#include "platform/ui/WinUser.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ bool CImageTest::Allocate(const BITMAPV4HEADER& header) {
   m_Pixels.assign(static_cast<size_t>(m_nStride) * static_cast<size_t>(h), 0);
   if (bpp <= 8) m_ColorTable.assign(static_cast<size_t>(1) << bpp, RGBQUAD{});
   m_Rows.resize(static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) m_Rows[static_cast<size_t>(y)] = m_Pixels.data() + static_cast<size_t>(h - 1 - y) * m_nStride;
+  for (int y = 0; y < h; ++y)
+    m_Rows[static_cast<size_t>(y)] = m_Pixels.data() + static_cast<size_t>(h - 1 - y) * m_nStride;
   return true;
 }
 
@@ -162,12 +163,13 @@ bool CImageTest::LoadFromMemory(const BYTE* data, size_t size) {
   // File header: "BM", file size, reserved, pixel offset at +10.
   WORD magic = 0, planes = 0, bpp = 0;
   DWORD fileSize = 0, reserved = 0, offset = 0, headerSize = 0;
-  if (!r.U16(magic) || magic != 0x4D42 || !r.U32(fileSize) || !r.U32(reserved) || !r.U32(offset)) return false;
+  if (!r.U16(magic) || magic != 0x4D42 || !r.U32(fileSize) || !r.U32(reserved) || !r.U32(offset))
+    return false;
   BITMAPV4HEADER h;
   if (!r.U32(headerSize) || headerSize < 40 || headerSize > size) return false;
-  if (!r.I32(h.bV4Width) || !r.I32(h.bV4Height) || !r.U16(planes) || !r.U16(bpp) || !r.U32(h.bV4V4Compression) ||
-      !r.U32(h.bV4SizeImage) || !r.I32(h.bV4XPelsPerMeter) || !r.I32(h.bV4YPelsPerMeter) || !r.U32(h.bV4ClrUsed) ||
-      !r.U32(h.bV4ClrImportant))
+  if (!r.I32(h.bV4Width) || !r.I32(h.bV4Height) || !r.U16(planes) || !r.U16(bpp) ||
+      !r.U32(h.bV4V4Compression) || !r.U32(h.bV4SizeImage) || !r.I32(h.bV4XPelsPerMeter) ||
+      !r.I32(h.bV4YPelsPerMeter) || !r.U32(h.bV4ClrUsed) || !r.U32(h.bV4ClrImportant))
     return false;
   h.bV4BitCount = bpp;
   if (h.bV4V4Compression == BI_BITFIELDS &&
@@ -209,11 +211,16 @@ void CImageTest::FlipVertically(std::atomic<int>* progress) {
 DWORD CImageTest::RawPixel(int x, int y) const {
   const BYTE* row = Row(y);
   switch (BitsPerPixel()) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-    case 8: return row[x];
-    case 16: return static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
-    case 24: return static_cast<DWORD>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
+    case 1:
+      return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+      return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+    case 8:
+      return row[x];
+    case 16:
+      return static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
+    case 24:
+      return static_cast<DWORD>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
     case 32:
       return static_cast<DWORD>(row[x * 4]) | (static_cast<DWORD>(row[x * 4 + 1]) << 8) |
              (static_cast<DWORD>(row[x * 4 + 2]) << 16) | (static_cast<DWORD>(row[x * 4 + 3]) << 24);
@@ -234,7 +241,9 @@ void CImageTest::SetRawPixel(int x, int y, DWORD v) {
       row[x / 2] = static_cast<BYTE>((row[x / 2] & ~(0xF << shift)) | ((v & 0xF) << shift));
       break;
     }
-    case 8: row[x] = static_cast<BYTE>(v); break;
+    case 8:
+      row[x] = static_cast<BYTE>(v);
+      break;
     case 16:
       row[x * 2] = static_cast<BYTE>(v);
       row[x * 2 + 1] = static_cast<BYTE>(v >> 8);
@@ -316,7 +325,8 @@ bool CImageTest::EnlargeCanvas(int left, int top, int right, int bottom) {
   big.m_ColorTable = m_ColorTable;
   for (int y = 0; y < big.Height(); ++y) {
     int sy = std::clamp(y - top, 0, Height() - 1);
-    for (int x = 0; x < big.Width(); ++x) big.SetRawPixel(x, y, RawPixel(std::clamp(x - left, 0, Width() - 1), sy));
+    for (int x = 0; x < big.Width(); ++x)
+      big.SetRawPixel(x, y, RawPixel(std::clamp(x - left, 0, Width() - 1), sy));
   }
   return CopyFrom(big);
 }
@@ -325,7 +335,8 @@ bool CImageTest::Crop(int left, int top, int right, int bottom) {
   if (IsEmpty() || left < 0 || top < 0 || right < 0 || bottom < 0) return false;
   if (left + right >= Width() || top + bottom >= Height()) return false;
   CImageTest part;
-  if (!part.Create(Width() - left - right, Height() - top - bottom, BitsPerPixel(), m_header.bV4V4Compression))
+  if (!part.Create(Width() - left - right, Height() - top - bottom, BitsPerPixel(),
+                   m_header.bV4V4Compression))
     return false;
   part.m_ColorTable = m_ColorTable;
   for (int y = 0; y < part.Height(); ++y)

@@ -48,8 +48,8 @@ class CImageTest {
 
   // Zero sizes or depth take the display's. Up to 8 bits a colour table of 2^bpp entries (grey when
   // asked); the masks are used for bit-field compression.
-  bool Create(int width, int height, int bitsPerPixel, DWORD compression = BI_RGB, const DWORD* masks = nullptr,
-              bool grey = false);
+  bool Create(int width, int height, int bitsPerPixel, DWORD compression = BI_RGB,
+              const DWORD* masks = nullptr, bool grey = false);
   bool CopyFrom(const CImageTest& other);
   // Refuses run-length compression; copies the colour table and the pixels when given.
   bool CreateFromHeader(const BITMAPV4HEADER& header, const RGBQUAD* colours, const void* pixels);

@@ -4,7 +4,7 @@
 #include "model/GlobalState.h"
 #include "platform/sys/HostPath.h"
 #include "platform/sys/ModulePath.h"
-#include "platform/ui/WinUser.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -26,13 +26,13 @@ class CSkinManager {
   CString m_strSkinFolder;
 
   // Skin files.
-  HBITMAP m_hbmFrameBack = nullptr;  // "frmback.bmp": background of the main view
-  HBITMAP m_hbmMinButton = nullptr;  // "min.bmp"
-  HBITMAP m_hbmCloseButton = nullptr;  // "close.bmp"
-  HBITMAP m_hbmHallButton = nullptr;   // "hallbtn.bmp"
-  HBITMAP m_hbmSetButton = nullptr;    // "setbtn.bmp"
-  HBITMAP m_hbmHelpButton = nullptr;   // "helpbtn.bmp"
-  HBITMAP m_hbmExitButton = nullptr;   // "exitbtn.bmp"
+  HBITMAP m_hbmFrameBack = nullptr;     // "frmback.bmp": background of the main view
+  HBITMAP m_hbmMinButton = nullptr;     // "min.bmp"
+  HBITMAP m_hbmCloseButton = nullptr;   // "close.bmp"
+  HBITMAP m_hbmHallButton = nullptr;    // "hallbtn.bmp"
+  HBITMAP m_hbmSetButton = nullptr;     // "setbtn.bmp"
+  HBITMAP m_hbmHelpButton = nullptr;    // "helpbtn.bmp"
+  HBITMAP m_hbmExitButton = nullptr;    // "exitbtn.bmp"
   HBITMAP m_hbmActionButton = nullptr;  // "actionbtn.bmp"
 
   // Offset of the main view inside the frame; every skin rectangle is shifted by minus it.

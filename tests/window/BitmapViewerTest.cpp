@@ -3,11 +3,13 @@
 // and where its caption goes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "model/GlobalState.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/mfc/Dc.h"
 #include "res/EmbeddedResources.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -49,23 +51,26 @@ class BitmapViewerTest : public ::testing::Test {
     RegisterProgramResources();
     g_bSound = 1;
     g_nButtonTick = 0;
-    ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "dialog", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(
+        m_parent.CreateEx(0, nullptr, "dialog", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
     ui::ClearPlayedSounds();
   }
   void TearDown() override {
-    m_button.DestroyWindow();
+    if (m_button) m_button->DestroyWindow();
     m_parent.DestroyWindow();
   }
 
   // A dialog button as the dialogs make them: bitmap handles, no hover animation, enabled.
   void MakeButton(int frames, bool enabled = true, bool hoverAnimation = false) {
-    ASSERT_TRUE(m_button.Create(&m_parent, CRect(10, 10, 68, 40), 1, WS_VISIBLE | 0x20));
-    m_button.SetImageKind(3);
+    if (m_button) m_button->DestroyWindow();
+    m_button = std::make_unique<CBitmapViewer>();
+    ASSERT_TRUE(m_button->Create(&m_parent, CRect(10, 10, 68, 40), 1, WS_VISIBLE | 0x20));
+    m_button->SetImageKind(3);
     const std::uint32_t colours[] = {kNormal, kHover, kPressed};
-    for (int i = 0; i < frames; ++i) m_button.AddFrameHandle(Solid(colours[i]));
-    m_button.SetControlId(8001);
-    m_button.SetHoverAnimation(hoverAnimation);
-    m_button.Enable(enabled);
+    for (int i = 0; i < frames; ++i) m_button->AddFrameHandle(Solid(colours[i]));
+    m_button->SetControlId(8001);
+    m_button->SetHoverAnimation(hoverAnimation);
+    m_button->Enable(enabled);
     m_ui.PumpUntilIdle();
   }
   std::uint32_t Shown() { return m_ui.ScreenPixel(12, 12); }
@@ -78,14 +83,15 @@ class BitmapViewerTest : public ::testing::Test {
     for (const ui::PlayedSound& s : m_ui.PlayedSounds())
       for (int id = IDR_WAVE_MOVE; id <= IDR_WAVE_REFUSE; ++id) {
         const EmbeddedResource* r = FindEmbeddedResource("WAVE", id);
-        if (r && s.wave.size() == r->size && std::equal(s.wave.begin(), s.wave.end(), r->data)) ids.push_back(id);
+        if (r && s.wave.size() == r->size && std::equal(s.wave.begin(), s.wave.end(), r->data))
+          ids.push_back(id);
       }
     return ids;
   }
 
   UiDriver m_ui;
   Recorder m_parent;
-  CBitmapViewer m_button;
+  std::unique_ptr<CBitmapViewer> m_button;
 };
 
 TEST_F(BitmapViewerTest, HoverLeaveAndPressWithThreeFrames) {
@@ -93,23 +99,24 @@ TEST_F(BitmapViewerTest, HoverLeaveAndPressWithThreeFrames) {
   EXPECT_EQ(Shown(), kNormal);
 
   m_ui.MoveTo(Inside());
-  EXPECT_TRUE(m_button.IsMouseInside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 1);
+  EXPECT_TRUE(m_button->IsMouseInside());
+  EXPECT_EQ(m_button->GetCurrentFrame(), 1);
   EXPECT_EQ(Shown(), kHover);
   EXPECT_EQ(Sounds(), std::vector<int>{IDR_WAVE_HOVER});
 
   m_ui.MouseDown(Inside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 2);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 2);
   EXPECT_EQ(Shown(), kPressed);
   m_ui.MouseUp(Inside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 1);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 1);
   EXPECT_EQ(Shown(), kHover);
   EXPECT_EQ(Sounds(), (std::vector<int>{IDR_WAVE_HOVER, IDR_WAVE_CLICK}));
-  EXPECT_EQ(m_parent.m_Posted, (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDOWN, 8001}, {WM_LBUTTONUP, 8001}}));
+  EXPECT_EQ(m_parent.m_Posted,
+            (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDOWN, 8001}, {WM_LBUTTONUP, 8001}}));
 
   m_ui.MoveTo(Outside());
-  EXPECT_FALSE(m_button.IsMouseInside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_FALSE(m_button->IsMouseInside());
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
   EXPECT_EQ(Shown(), kNormal);
 }
 
@@ -119,7 +126,7 @@ TEST_F(BitmapViewerTest, ANewButtonIsDisabledAndShowsItsDisabledImage) {
   m_ui.Click(Inside());
   EXPECT_TRUE(m_parent.m_Posted.empty());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
 
   // A disabled image by resource (bitmap kind 1): the dialog button face.
   CBitmapViewer resourced;
@@ -144,12 +151,12 @@ TEST_F(BitmapViewerTest, FewerFramesStillNotify) {
     SCOPED_TRACE(c.frames);
     MakeButton(c.frames);
     m_ui.MoveTo(Inside());
-    EXPECT_EQ(m_button.GetCurrentFrame(), c.hoverFrame);
+    EXPECT_EQ(m_button->GetCurrentFrame(), c.hoverFrame);
     m_ui.MouseDown(Inside());
     EXPECT_EQ(Shown(), c.pressedLook) << "no pressed look without frame 2";
     m_ui.MouseUp(Inside());
     EXPECT_EQ(m_parent.m_Posted.size(), 2u);
-    m_button.DestroyWindow();
+    m_button->DestroyWindow();
     m_parent.m_Posted.clear();
     m_ui.MoveTo(Outside());
   }
@@ -158,46 +165,46 @@ TEST_F(BitmapViewerTest, FewerFramesStillNotify) {
 TEST_F(BitmapViewerTest, HoverAnimationCyclesEveryThirdTickAndClicksSilently) {
   MakeButton(3, true, true);
   m_ui.MoveTo(Inside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 1);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 1);
   m_ui.Advance(250 * 2);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 1);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 1);
   m_ui.Advance(250);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 2);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 2);
   EXPECT_EQ(Shown(), kHover) << "the new frame waits for the next repaint";
   ui::ClearPlayedSounds();
   m_ui.Click(Inside());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 2);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 2);
   EXPECT_EQ(m_parent.m_Posted.size(), 2u);
 }
 
 TEST_F(BitmapViewerTest, AnimationStripCyclesForGoodAndIgnoresTheMouse) {
   MakeButton(3, false);
-  m_button.SetAnimated(true);
-  m_button.EnableAnimation(true);
+  m_button->SetAnimated(true);
+  m_button->EnableAnimation(true);
   m_ui.Advance(250);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 1);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 1);
   EXPECT_EQ(Shown(), kHover) << "an animation strip shows its frames even while disabled";
   m_ui.Advance(500);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
   m_ui.Click(Inside());
   EXPECT_TRUE(m_parent.m_Posted.empty());
   EXPECT_TRUE(Sounds().empty());
-  m_button.EnableAnimation(false);
+  m_button->EnableAnimation(false);
   m_ui.Advance(1000);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
 }
 
 // A button without frames has nothing to cycle: hovering and its timers leave frame 0.
 TEST_F(BitmapViewerTest, NoFramesDividesByNothing) {
   MakeButton(0, true, true);
   m_ui.MoveTo(Inside());
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
   m_ui.Advance(1000);
-  m_button.SetAnimated(true);
-  m_button.EnableAnimation(true);
+  m_button->SetAnimated(true);
+  m_button->EnableAnimation(true);
   m_ui.Advance(1000);
-  EXPECT_EQ(m_button.GetCurrentFrame(), 0);
+  EXPECT_EQ(m_button->GetCurrentFrame(), 0);
 }
 
 TEST_F(BitmapViewerTest, NoSoundsWhileTheSoundIsOff) {
@@ -218,9 +225,9 @@ TEST_F(BitmapViewerTest, CaptionIsPlacedByItsByteLength) {
   for (const Case& c : {Case{"同意", 4}, Case{"OK", 2}, Case{"  不同意 ", 6}}) {
     SCOPED_TRACE(c.bytes);
     MakeButton(1);
-    m_button.SetCaption(c.caption);
-    m_button.SetTextColor(RGB(255, 255, 0));
-    m_button.Invalidate();
+    m_button->SetCaption(c.caption);
+    m_button->SetTextColor(RGB(255, 255, 0));
+    m_button->Invalidate();
     m_ui.PumpUntilIdle();
     const int x0 = 10 + (58 - 6 * c.bytes) / 2, y0 = 10 + 30 / 2 - 6;
     int left = 1000, right = -1, top = 1000;
@@ -233,7 +240,7 @@ TEST_F(BitmapViewerTest, CaptionIsPlacedByItsByteLength) {
     EXPECT_LE(left, x0 + 2);
     EXPECT_LT(right, x0 + 6 * c.bytes);
     EXPECT_GE(top, y0);
-    m_button.DestroyWindow();
+    m_button->DestroyWindow();
   }
 }
 

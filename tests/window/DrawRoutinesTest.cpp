@@ -18,7 +18,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // A memory DC over a new bitmap of given pixels (rows top-down).
 class Picture {
  public:
-  Picture(int w, int h, std::uint32_t fill) : Picture(w, h, std::vector<std::uint32_t>(size_t(w) * h, fill)) {}
+  Picture(int w, int h, std::uint32_t fill)
+      : Picture(w, h, std::vector<std::uint32_t>(size_t(w) * h, fill)) {}
   Picture(int w, int h, const std::vector<std::uint32_t>& pixels) {
     Surface s(w, h);
     s.pixels = pixels;

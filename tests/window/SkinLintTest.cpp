@@ -24,45 +24,102 @@ struct Key {
 
 // Every key the skin manager reads, with the form it reads it in.
 const Key kKeys[] = {
-    {"size", Form::Pair}, {"rectangle", Form::Pair}, {"title", Form::Text}, {"titlexoffset", Form::Int},
-    {"titleyoffset", Form::Int}, {"titlecolor", Form::Colour}, {"topshowrect", Form::Rect},
-    {"topheadpicrect", Form::Rect}, {"topcolorrect", Form::Rect}, {"topnicknamerect", Form::Rect},
-    {"topusernamerect", Form::Rect}, {"toptotaltimerect", Form::Rect}, {"toppacetimerect", Form::Rect},
-    {"toppacenumrect", Form::Rect}, {"topcutpiecerect", Form::Rect}, {"totaltimerect", Form::Rect},
-    {"pacetimerect", Form::Rect}, {"paceaddtimerect", Form::Rect}, {"blackpiecenumrect", Form::Rect},
-    {"blackminuseyenumrect", Form::Rect}, {"bottomshowrect", Form::Rect}, {"bottomheadpicrect", Form::Rect},
-    {"bottomcolorrect", Form::Rect}, {"bottomnicknamerect", Form::Rect}, {"bottomusernamerect", Form::Rect},
-    {"bottomtotaltimerect", Form::Rect}, {"bottompacetimerect", Form::Rect}, {"bottompacenumrect", Form::Rect},
-    {"bottomcutpiecerect", Form::Rect}, {"timeinfocolor", Form::Colour}, {"personinfocolor", Form::Colour},
-    {"hotinfocolor", Form::Colour}, {"personinfofontname", Form::Text}, {"personinfofontsize", Form::Int},
-    {"nicknamefontname", Form::Text}, {"nicknamefontsize", Form::Int}, {"nicknamecolor", Form::Colour},
-    {"nicknamealignment", Form::Int}, {"usernamealignment", Form::Int}, {"chessboardrect", Form::Rect},
-    {"chessoffset", Form::Pair}, {"piecesize", Form::Pair}, {"pieceintervalsize", Form::Pair},
-    {"buttonboardrect", Form::Rect}, {"buttonsize", Form::Pair}, {"buttonintervalsize", Form::Pair},
-    {"buttoncol", Form::Int}, {"buttonrow", Form::Int}, {"sysbtnexit", Form::Rect}, {"sysbtnmin", Form::Rect},
-    {"advpoint", Form::Pair}, {"advsize", Form::Pair}, {"advangle", Form::Pair}, {"userlistrect", Form::Rect},
-    {"chatrect", Form::Rect}, {"hallbuttonpoint", Form::Pair}, {"setbuttonpoint", Form::Pair},
-    {"exitbuttonpoint", Form::Pair}, {"helpbuttonpoint", Form::Pair}, {"hallbuttonsize", Form::Pair},
-    {"setbuttonsize", Form::Pair}, {"helpbuttonsize", Form::Pair}, {"exitbuttonsize", Form::Pair},
-    {"actionbuttonrect", Form::Rect}, {"blackpiecefile", Form::Text}, {"whitepiecefile", Form::Text},
-    {"chesspieceborderfile", Form::Text}, {"numwidth", Form::Int}, {"numheigh", Form::Int},
-    {"listbackcolor", Form::Colour}, {"listtextcolor", Form::Colour}, {"listselfbackcolor", Form::Colour},
-    {"listvipcolor", Form::Colour}, {"listselectcolor", Form::Colour}, {"listselectbkcolor", Form::Colour},
-    {"color0file", Form::Text}, {"color1file", Form::Text},
+    {"size", Form::Pair},
+    {"rectangle", Form::Pair},
+    {"title", Form::Text},
+    {"titlexoffset", Form::Int},
+    {"titleyoffset", Form::Int},
+    {"titlecolor", Form::Colour},
+    {"topshowrect", Form::Rect},
+    {"topheadpicrect", Form::Rect},
+    {"topcolorrect", Form::Rect},
+    {"topnicknamerect", Form::Rect},
+    {"topusernamerect", Form::Rect},
+    {"toptotaltimerect", Form::Rect},
+    {"toppacetimerect", Form::Rect},
+    {"toppacenumrect", Form::Rect},
+    {"topcutpiecerect", Form::Rect},
+    {"totaltimerect", Form::Rect},
+    {"pacetimerect", Form::Rect},
+    {"paceaddtimerect", Form::Rect},
+    {"blackpiecenumrect", Form::Rect},
+    {"blackminuseyenumrect", Form::Rect},
+    {"bottomshowrect", Form::Rect},
+    {"bottomheadpicrect", Form::Rect},
+    {"bottomcolorrect", Form::Rect},
+    {"bottomnicknamerect", Form::Rect},
+    {"bottomusernamerect", Form::Rect},
+    {"bottomtotaltimerect", Form::Rect},
+    {"bottompacetimerect", Form::Rect},
+    {"bottompacenumrect", Form::Rect},
+    {"bottomcutpiecerect", Form::Rect},
+    {"timeinfocolor", Form::Colour},
+    {"personinfocolor", Form::Colour},
+    {"hotinfocolor", Form::Colour},
+    {"personinfofontname", Form::Text},
+    {"personinfofontsize", Form::Int},
+    {"nicknamefontname", Form::Text},
+    {"nicknamefontsize", Form::Int},
+    {"nicknamecolor", Form::Colour},
+    {"nicknamealignment", Form::Int},
+    {"usernamealignment", Form::Int},
+    {"chessboardrect", Form::Rect},
+    {"chessoffset", Form::Pair},
+    {"piecesize", Form::Pair},
+    {"pieceintervalsize", Form::Pair},
+    {"buttonboardrect", Form::Rect},
+    {"buttonsize", Form::Pair},
+    {"buttonintervalsize", Form::Pair},
+    {"buttoncol", Form::Int},
+    {"buttonrow", Form::Int},
+    {"sysbtnexit", Form::Rect},
+    {"sysbtnmin", Form::Rect},
+    {"advpoint", Form::Pair},
+    {"advsize", Form::Pair},
+    {"advangle", Form::Pair},
+    {"userlistrect", Form::Rect},
+    {"chatrect", Form::Rect},
+    {"hallbuttonpoint", Form::Pair},
+    {"setbuttonpoint", Form::Pair},
+    {"exitbuttonpoint", Form::Pair},
+    {"helpbuttonpoint", Form::Pair},
+    {"hallbuttonsize", Form::Pair},
+    {"setbuttonsize", Form::Pair},
+    {"helpbuttonsize", Form::Pair},
+    {"exitbuttonsize", Form::Pair},
+    {"actionbuttonrect", Form::Rect},
+    {"blackpiecefile", Form::Text},
+    {"whitepiecefile", Form::Text},
+    {"chesspieceborderfile", Form::Text},
+    {"numwidth", Form::Int},
+    {"numheigh", Form::Int},
+    {"listbackcolor", Form::Colour},
+    {"listtextcolor", Form::Colour},
+    {"listselfbackcolor", Form::Colour},
+    {"listvipcolor", Form::Colour},
+    {"listselectcolor", Form::Colour},
+    {"listselectbkcolor", Form::Colour},
+    {"color0file", Form::Text},
+    {"color1file", Form::Text},
 };
 
-const char* const kCommandButtons[] = {"btnTime.bmp",   "btnExchange.bmp", "btnLoad.bmp",     "btnResume.bmp",
-                                       "btnAgree.bmp",  "btnBack.bmp",     "btnCount.bmp",    "btnDefeated.bmp",
-                                       "btnPeace.bmp",  "btnResumeExit.bmp", "btnManual.bmp", "btnSave.bmp",
-                                       "btnPace.bmp"};
+const char* const kCommandButtons[] = {
+    "btnTime.bmp",   "btnExchange.bmp", "btnLoad.bmp",     "btnResume.bmp", "btnAgree.bmp",
+    "btnBack.bmp",   "btnCount.bmp",    "btnDefeated.bmp", "btnPeace.bmp",  "btnResumeExit.bmp",
+    "btnManual.bmp", "btnSave.bmp",     "btnPace.bmp"};
 
 int Count(Form f) {
   switch (f) {
-    case Form::Pair: return 2;
-    case Form::Rect: return 4;
-    case Form::Colour: return 3;
-    case Form::Int: return 1;
-    case Form::Text: return 0;
+    case Form::Pair:
+      return 2;
+    case Form::Rect:
+      return 4;
+    case Form::Colour:
+      return 3;
+    case Form::Int:
+      return 1;
+    case Form::Text:
+      return 0;
   }
   return 0;
 }

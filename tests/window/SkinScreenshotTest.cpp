@@ -46,16 +46,17 @@ TEST_P(SkinScreenshot, BoardWithStones) {
   struct Stone {
     int x, y, colour;
   };
-  const Stone stones[] = {{3, 3, 0},  {15, 15, 1}, {15, 3, 0},  {3, 15, 1}, {2, 5, 0},  {16, 13, 1},
-                          {9, 9, 0},  {10, 9, 1},  {10, 10, 0}, {11, 9, 1}, {11, 10, 0}, {9, 10, 1}};
+  const Stone stones[] = {{3, 3, 0}, {15, 15, 1}, {15, 3, 0},  {3, 15, 1}, {2, 5, 0},   {16, 13, 1},
+                          {9, 9, 0}, {10, 9, 1},  {10, 10, 0}, {11, 9, 1}, {11, 10, 0}, {9, 10, 1}};
   auto centre = [&](int x, int y) { return POINT{origin.x + x * cell.cx, origin.y + y * cell.cy}; };
   for (const Stone& s : stones) {
     POINT p = centre(s.x, s.y);
     (s.colour == 0 ? black : white).DrawAt(dc, p.x - piece.cx / 2, p.y - piece.cy / 2);
   }
   POINT last = centre(9, 10);
-  frame.DrawStretched(dc, RECT{last.x - piece.cx / 2, last.y - piece.cy / 2, last.x - piece.cx / 2 + piece.cx,
-                               last.y - piece.cy / 2 + piece.cy},
+  frame.DrawStretched(dc,
+                      RECT{last.x - piece.cx / 2, last.y - piece.cy / 2, last.x - piece.cx / 2 + piece.cx,
+                           last.y - piece.cy / 2 + piece.cy},
                       RECT{0, 0, frame.GetSize().cx, frame.GetSize().cy});
 
   const Surface* pixels = GetBitmapSurface(canvas);

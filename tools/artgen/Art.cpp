@@ -32,11 +32,12 @@ Rgba Walnut(float x, float y, float h) {
 
 // A soft shadow under a rounded box, drawn onto the canvas.
 void DropShadow(Canvas& c, const Box& b, float radius, int spread, float opacity, int dx, int dy) {
-  Box area{b.left - spread * 2 + dx, b.top - spread * 2 + dy, b.right + spread * 2 + dx, b.bottom + spread * 2 + dy};
+  Box area{b.left - spread * 2 + dx, b.top - spread * 2 + dy, b.right + spread * 2 + dx,
+           b.bottom + spread * 2 + dy};
   Canvas s(area.Width(), area.Height());
   s.RoundRect(static_cast<float>(b.left - area.left + dx), static_cast<float>(b.top - area.top + dy),
-              static_cast<float>(b.right - area.left + dx), static_cast<float>(b.bottom - area.top + dy), radius,
-              Rgba{0.05f, 0.03f, 0.02f, opacity});
+              static_cast<float>(b.right - area.left + dx), static_cast<float>(b.bottom - area.top + dy),
+              radius, Rgba{0.05f, 0.03f, 0.02f, opacity});
   s.Blur(std::max(1, spread / 2), 3);
   c.Draw(s, area.left, area.top);
 }
@@ -76,7 +77,8 @@ void PaintBoard(Canvas& c, const SkinLayout& s, TextPainter& tp) {
     float k = 0.30f - i * 0.09f;
     c.FillBox(Box{b.left + i, b.top + i, b.right - i, b.top + i + 1}, Rgba{1, 0.95f, 0.85f, k});
     c.FillBox(Box{b.left + i, b.top + i + 1, b.left + i + 1, b.bottom - i}, Rgba{1, 0.95f, 0.85f, k * 0.8f});
-    c.FillBox(Box{b.left + i, b.bottom - i - 1, b.right - i, b.bottom - i}, Rgba{0.2f, 0.1f, 0.02f, k * 1.1f});
+    c.FillBox(Box{b.left + i, b.bottom - i - 1, b.right - i, b.bottom - i},
+              Rgba{0.2f, 0.1f, 0.02f, k * 1.1f});
     c.FillBox(Box{b.right - i - 1, b.top + i, b.right - i, b.bottom - i - 1}, Rgba{0.2f, 0.1f, 0.02f, k});
   }
 
@@ -266,7 +268,8 @@ Canvas PaintButton(const Canvas& background, const std::string& caption, Face fa
   Rgba top, bottom, text, border;
   switch (face) {
     case Face::Disabled:
-      top = Rgb(128, 116, 104), bottom = Rgb(104, 94, 84), text = Rgb(186, 176, 164), border = Rgb(70, 62, 56);
+      top = Rgb(128, 116, 104), bottom = Rgb(104, 94, 84), text = Rgb(186, 176, 164),
+      border = Rgb(70, 62, 56);
       break;
     case Face::Normal:
       top = Rgb(134, 88, 50), bottom = Rgb(92, 56, 30), text = Rgb(252, 236, 204), border = Rgb(52, 32, 18);
@@ -328,7 +331,8 @@ Canvas PaintDialogFrame(int w, int h) {
       Rgba col = Mix(Rgb(64, 104, 150), Rgb(36, 70, 112), y / band);
       return col;
     }
-    return Mix(Rgb(250, 246, 236), Rgb(240, 232, 214), std::clamp((y - band) / (h - band), 0.0f, 1.0f) * 0.0f);
+    return Mix(Rgb(250, 246, 236), Rgb(240, 232, 214),
+               std::clamp((y - band) / (h - band), 0.0f, 1.0f) * 0.0f);
   });
   c.FillBox(Box{0, band, w, band + 1}, Rgb(200, 170, 110));
   c.FillBox(Box{0, 1, w, 2}, Rgba{1, 1, 1, 0.25f});
@@ -442,9 +446,11 @@ Canvas PaintIcon(int size, bool record) {
   c.RoundFrame(n * 0.04f, n * 0.04f, n * 0.96f, n * 0.96f, n * 0.16f, 1, Rgb(120, 80, 40));
   for (int i = 1; i < 4; ++i) {
     float p = n * (0.04f + 0.92f * i / 4.0f);
-    c.FillBox(Box{static_cast<int>(n * 0.12f), static_cast<int>(p), static_cast<int>(n * 0.88f), static_cast<int>(p) + 1},
+    c.FillBox(Box{static_cast<int>(n * 0.12f), static_cast<int>(p), static_cast<int>(n * 0.88f),
+                  static_cast<int>(p) + 1},
               Rgba{0.15f, 0.1f, 0.05f, 0.7f});
-    c.FillBox(Box{static_cast<int>(p), static_cast<int>(n * 0.12f), static_cast<int>(p) + 1, static_cast<int>(n * 0.88f)},
+    c.FillBox(Box{static_cast<int>(p), static_cast<int>(n * 0.12f), static_cast<int>(p) + 1,
+                  static_cast<int>(n * 0.88f)},
               Rgba{0.15f, 0.1f, 0.05f, 0.7f});
   }
   int s = static_cast<int>(n * 0.5f) | 1;

@@ -13,7 +13,8 @@ namespace artgen {
 class TextPainter {
  public:
   virtual ~TextPainter() = default;
-  virtual Canvas Render(const std::string& text, const char* face, int pixelHeight, bool bold, Rgba colour) = 0;
+  virtual Canvas Render(const std::string& text, const char* face, int pixelHeight, bool bold,
+                        Rgba colour) = 0;
 };
 
 enum class Align { Left, Centre, Right };

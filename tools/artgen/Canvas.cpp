@@ -7,8 +7,8 @@ Rgba Mix(const Rgba& a, const Rgba& b, float t) {
 }
 
 Rgba Scale(const Rgba& c, float k) {
-  return Rgba{std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f),
-              c.a};
+  return Rgba{std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f),
+              std::clamp(c.b * k, 0.0f, 1.0f), c.a};
 }
 
 Canvas::Canvas(int w, int h, Rgba fill)
@@ -49,9 +49,12 @@ float RoundRectDistance(float x, float y, float l, float t, float r, float b, fl
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-void Canvas::RoundRect(float l, float t, float r, float b, float radius, const std::function<Rgba(float, float)>& f) {
-  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1), x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1), y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
+void Canvas::RoundRect(float l, float t, float r, float b, float radius,
+                       const std::function<Rgba(float, float)>& f) {
+  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1),
+      x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1),
+      y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       float cov = CoverageFromDistance(RoundRectDistance(x + 0.5f, y + 0.5f, l, t, r, b, radius));
@@ -64,8 +67,10 @@ void Canvas::RoundRect(float l, float t, float r, float b, float radius, const R
 }
 
 void Canvas::RoundFrame(float l, float t, float r, float b, float radius, float w, const Rgba& c) {
-  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1), x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1), y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
+  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1),
+      x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1),
+      y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       float d = RoundRectDistance(x + 0.5f, y + 0.5f, l, t, r, b, radius);
@@ -75,8 +80,10 @@ void Canvas::RoundFrame(float l, float t, float r, float b, float radius, float 
 }
 
 void Canvas::Disc(float cx, float cy, float radius, const Rgba& c) {
-  int x0 = std::max(0, static_cast<int>(cx - radius) - 1), x1 = std::min(m_w, static_cast<int>(cx + radius) + 2);
-  int y0 = std::max(0, static_cast<int>(cy - radius) - 1), y1 = std::min(m_h, static_cast<int>(cy + radius) + 2);
+  int x0 = std::max(0, static_cast<int>(cx - radius) - 1),
+      x1 = std::min(m_w, static_cast<int>(cx + radius) + 2);
+  int y0 = std::max(0, static_cast<int>(cy - radius) - 1),
+      y1 = std::min(m_h, static_cast<int>(cy + radius) + 2);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
@@ -87,8 +94,10 @@ void Canvas::Disc(float cx, float cy, float radius, const Rgba& c) {
 
 void Canvas::Ring(float cx, float cy, float radius, float width, const Rgba& c) {
   float outer = radius + width * 0.5f;
-  int x0 = std::max(0, static_cast<int>(cx - outer) - 1), x1 = std::min(m_w, static_cast<int>(cx + outer) + 2);
-  int y0 = std::max(0, static_cast<int>(cy - outer) - 1), y1 = std::min(m_h, static_cast<int>(cy + outer) + 2);
+  int x0 = std::max(0, static_cast<int>(cx - outer) - 1),
+      x1 = std::min(m_w, static_cast<int>(cx + outer) + 2);
+  int y0 = std::max(0, static_cast<int>(cy - outer) - 1),
+      y1 = std::min(m_h, static_cast<int>(cy + outer) + 2);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       float d = std::fabs(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius) - width * 0.5f;
@@ -156,8 +165,7 @@ void Canvas::Blur(int radius, int passes) {
     pass(true);
     pass(false);
   }
-  for (auto& p : m_px)
-    p = p.a > 1e-6f ? Rgba{p.r / p.a, p.g / p.a, p.b / p.a, p.a} : Rgba{0, 0, 0, 0};
+  for (auto& p : m_px) p = p.a > 1e-6f ? Rgba{p.r / p.a, p.g / p.a, p.b / p.a, p.a} : Rgba{0, 0, 0, 0};
 }
 
 static std::uint32_t ToByte(float v) {
@@ -198,7 +206,8 @@ float ValueNoise(float x, float y, std::uint32_t seed) {
   int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
   float fx = x - xi, fy = y - yi;
   float u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy);
-  float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+  float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed),
+        d = Hash(xi + 1, yi + 1, seed);
   return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 

@@ -45,7 +45,8 @@ class Canvas {
   // Per-pixel colour from a function of the pixel centre.
   void Shade(const Box& b, const std::function<Rgba(float x, float y)>& f);
   // Rounded rectangle with anti-aliased corners; colour from a function of the pixel centre.
-  void RoundRect(float l, float t, float r, float b, float radius, const std::function<Rgba(float, float)>& f);
+  void RoundRect(float l, float t, float r, float b, float radius,
+                 const std::function<Rgba(float, float)>& f);
   void RoundRect(float l, float t, float r, float b, float radius, const Rgba& c);
   // Outline of a rounded rectangle, width w inside its edge.
   void RoundFrame(float l, float t, float r, float b, float radius, float w, const Rgba& c);

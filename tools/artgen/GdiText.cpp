@@ -10,8 +10,8 @@ Canvas GdiTextPainter::Render(const std::string& text, const char* face, int pix
   if (text.empty()) return Canvas(0, 0);
   Surface probe(1, 1);
   HDC dc = CreateSurfaceDC(&probe, POINT{0, 0}, nullptr);
-  HFONT font = CreateFont(pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_MEDIUM, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                          face);
+  HFONT font = CreateFont(pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_MEDIUM, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                          0, face);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE extent{};
   GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);

@@ -255,10 +255,10 @@ std::string ConfigIni(const SkinLayout& s) {
 
 const std::vector<CommandButton>& CommandButtons() {
   static const std::vector<CommandButton> kButtons = {
-      {"btnTime.bmp", "时间", 0},      {"btnExchange.bmp", "交换", 1}, {"btnLoad.bmp", "载入", 1},
-      {"btnResume.bmp", "续盘", 2},    {"btnAgree.bmp", "开始", 3},    {"btnBack.bmp", "悔棋", 4},
-      {"btnCount.bmp", "点目", 5},     {"btnDefeated.bmp", "认输", 6}, {"btnPeace.bmp", "和棋", 7},
-      {"btnResumeExit.bmp", "封盘", 8}, {"btnManual.bmp", "研究", 9},  {"btnSave.bmp", "保存", 10},
+      {"btnTime.bmp", "时间", 0},       {"btnExchange.bmp", "交换", 1}, {"btnLoad.bmp", "载入", 1},
+      {"btnResume.bmp", "续盘", 2},     {"btnAgree.bmp", "开始", 3},    {"btnBack.bmp", "悔棋", 4},
+      {"btnCount.bmp", "点目", 5},      {"btnDefeated.bmp", "认输", 6}, {"btnPeace.bmp", "和棋", 7},
+      {"btnResumeExit.bmp", "封盘", 8}, {"btnManual.bmp", "研究", 9},   {"btnSave.bmp", "保存", 10},
       {"btnPace.bmp", "手数", 11}};
   return kButtons;
 }

@@ -58,7 +58,8 @@ bool WriteSkin(const SkinLayout& s, const fs::path& dir, TextPainter& tp) {
   // Window buttons: normal, hover, pressed.
   const Face windowFaces[] = {Face::Normal, Face::Hover, Face::Pressed};
   auto system = [&](const Box& r, int glyph) {
-    return Strip(back, r, 3, [&](const Canvas& under, int i) { return PaintSystemButton(under, glyph, windowFaces[i]); });
+    return Strip(back, r, 3,
+                 [&](const Canvas& under, int i) { return PaintSystemButton(under, glyph, windowFaces[i]); });
   };
   ok &= SaveBmp(system(s.sysbtnmin, 0), dir / "min.bmp");
   ok &= SaveBmp(system(s.sysbtnexit, 1), dir / "close.bmp");
@@ -131,7 +132,8 @@ std::vector<std::uint8_t> IcoFile(const std::vector<Canvas>& images) {
     for (int y = h - 1; y >= 0; --y) {
       std::vector<std::uint8_t> row(static_cast<size_t>(maskStride), 0);
       for (int x = 0; x < w; ++x)
-        if ((s.Row(y)[x] >> 24) == 0) row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        if ((s.Row(y)[x] >> 24) == 0)
+          row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       b.insert(b.end(), row.begin(), row.end());
     }
     bodies.push_back(std::move(b));

@@ -53,7 +53,8 @@ struct Noise {
 // Short fade at both ends so that nothing clicks.
 void Fade(std::vector<double>& s, int in, int out) {
   for (int i = 0; i < in && i < static_cast<int>(s.size()); ++i) s[static_cast<size_t>(i)] *= double(i) / in;
-  for (int i = 0; i < out && i < static_cast<int>(s.size()); ++i) s[s.size() - 1 - static_cast<size_t>(i)] *= double(i) / out;
+  for (int i = 0; i < out && i < static_cast<int>(s.size()); ++i)
+    s[s.size() - 1 - static_cast<size_t>(i)] *= double(i) / out;
 }
 
 }  // namespace
