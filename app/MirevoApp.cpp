@@ -12,6 +12,7 @@
 #include "app/Settings.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
+#include "net/MainFrame.h"
 #include "platform/com/ComApi.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gdi/Gdiplus.h"
@@ -22,8 +23,8 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
 
-// The frame class of the game window (see CAppFrame).
-using CGameFrame = CAppFrame;
+// The frame class of the game window.
+using CGameFrame = CMainFrame;
 
 CMirevoApp theApp;
 
