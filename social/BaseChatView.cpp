@@ -3,12 +3,13 @@
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
 #include "social/PaneFrame.h"
+#include "window/MainViewSupport.h"
 
 int CBaseChatView::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   m_ChatImp.Create(this, this);
   m_ChatImp.Initialize();
-  if (CMainFrame* frame = GetMainFrame()) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = main_view_detail::MainFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
   return 0;
 }
 

@@ -88,7 +88,7 @@ int CMainView::OnCreate(LPCREATESTRUCT cs) {
   CSkinManager* skin = GetSkinManager();
   m_imgColor0.LoadFromFile(skin->m_strColor0File);
   m_imgColor1.LoadFromFile(skin->m_strColor1File);
-  if (CMainFrame* frame = MainFrame()) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
   CreateRoomElements();
   NavigateWebView();
   return 0;
@@ -135,7 +135,7 @@ void CMainView::CopyButtonRects() {
 }
 
 void CMainView::CreateRoomElements() {
-  CMainFrame* frame = MainFrame();
+  CMainFrame* frame = MainFrame(GetSafeHwnd());
   const CRect empty(0, 0, 0, 0);
 
   m_pBoardImp = std::make_unique<CGoBoardImp>();

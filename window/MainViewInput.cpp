@@ -19,7 +19,11 @@
 
 namespace main_view_detail {
 
-CMainFrame* MainFrame() { return GetMainFrame(); }
+CMainFrame* MainFrame(HWND hwnd) {
+  if (CMainFrame* frame = GetMainFrame()) return frame;
+  if (!hwnd) return nullptr;
+  return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetAncestor(hwnd, GA_ROOT)));
+}
 
 RECT Shifted(const RECT& r) {
   const CSkinManager* skin = GetSkinManager();
@@ -91,7 +95,7 @@ void CMainView::OnLButtonDown(UINT flags, CPoint point) {
   for (const RECT* r : buttons) onButton = onButton || Inside(*r, point);
   if (!onButton) {
     // A press on the background drags the whole window.
-    if (CMainFrame* frame = MainFrame()) {
+    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
       ::SendMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
     }
   }
@@ -99,7 +103,7 @@ void CMainView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CMainView::OnLButtonUp(UINT flags, CPoint point) {
-  CMainFrame* frame = MainFrame();
+  CMainFrame* frame = MainFrame(GetSafeHwnd());
   if (frame && Inside(m_rcCloseButton, point)) {
     ::SendMessage(frame->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
     return;
@@ -125,13 +129,13 @@ void CMainView::OnLButtonUp(UINT flags, CPoint point) {
   } else if (Inside(m_rcExitButton, point)) {
     OnTitleAction(TITLE_EXIT);
   }
-  if (CMainFrame* f = MainFrame())
+  if (CMainFrame* f = MainFrame(GetSafeHwnd()))
     ::PostMessage(f->GetSafeHwnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(point.x, point.y));
   CWnd::OnLButtonUp(flags, point);
 }
 
 void CMainView::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (CMainFrame* frame = MainFrame()) {
+  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
     ::PostMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(point.x, point.y));
   }
   CWnd::OnLButtonDblClk(flags, point);
@@ -181,7 +185,7 @@ void CMainView::QuitFromTitle() {
       body.m_nWatchNo = me->watchno;
       GetCommunicationLayer()->SendMsg(&header, &body, 1);
     }
-    if (CMainFrame* frame = MainFrame()) frame->CloseGame();
+    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
     return;
   } else if (g_nGameState == 2 && g_bReconnecting == 0 && g_nLocalMode != 1) {
     // A running online game is left only by negotiation.
@@ -198,7 +202,7 @@ void CMainView::QuitFromTitle() {
   body.m_nSeat = players->GetMySeat();
   body.m_nReason = 0;
   GetCommunicationLayer()->SendMsg(&header, &body, 1);
-  if (CMainFrame* frame = MainFrame()) frame->CloseGame();
+  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
 }
 
 void CMainView::OpenHelpPage() {
