@@ -213,10 +213,13 @@ void CMainView::HandleGameMessage(WORD type, DWORD length, const BYTE* body) {
   }
 }
 
+// Both colour rectangles and both clock areas, and the capture counts too: a move may capture, and
+// the counts would otherwise show their old values until the next full repaint.
 void CMainView::InvalidateClockAreas() {
   CSkinManager* skin = GetSkinManager();
   RECT area = Shifted(skin->m_rcTopColorRect);
-  const RECT parts[] = {Shifted(skin->m_rcBottomColorRect), ClockArea(true), ClockArea(false)};
+  const RECT parts[] = {Shifted(skin->m_rcBottomColorRect), ClockArea(true), ClockArea(false),
+                        Shifted(skin->m_rcTopCutPieceRect), Shifted(skin->m_rcBottomCutPieceRect)};
   for (const RECT& r : parts) ::UnionRect(&area, &area, &r);
   InvalidateRect(&area, TRUE);
 }

@@ -13,17 +13,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
 namespace e2e {
 
-using Clock = std::chrono::steady_clock;
+std::int64_t NowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  ::nanosleep(&t, nullptr);
+}
 
 ScratchDir::ScratchDir(const std::string& name) {
   std::random_device rd;
@@ -107,9 +116,9 @@ bool Child::Running() {
   return true;
 }
 
-int Child::Wait(std::chrono::milliseconds limit) {
+int Child::Wait(int limitMs) {
   if (m_pid <= 0) return -1;
-  const auto end = Clock::now() + limit;
+  const std::int64_t end = NowMs() + limitMs;
   while (true) {
     int status = 0;
     const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
@@ -117,35 +126,34 @@ int Child::Wait(std::chrono::milliseconds limit) {
       m_bReaped = true;
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (r < 0 || Clock::now() >= end) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (r < 0 || NowMs() >= end) return -1;
+    SleepMs(10);
   }
 }
 
 void Child::Terminate() {
   if (!Running()) return;
   ::kill(m_pid, SIGTERM);
-  if (Wait(std::chrono::seconds(3)) >= 0) return;
+  if (Wait(3000) >= 0) return;
   ::kill(m_pid, SIGKILL);
-  Wait(std::chrono::seconds(3));
+  Wait(3000);
 }
 
 int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             const std::string& logPath, std::chrono::milliseconds limit) {
+             const std::string& logPath, int limitMs) {
   Child child(argv, env, logPath);
-  return child.Wait(limit);
+  return child.Wait(limitMs);
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
-             const std::function<void()>& pump) {
-  const auto end = Clock::now() + limit;
+bool WaitFor(const std::function<bool()>& done, int limitMs, const std::function<void()>& pump) {
+  const std::int64_t end = NowMs() + limitMs;
   while (true) {
     if (done()) return true;
-    if (Clock::now() >= end) return false;
+    if (NowMs() >= end) return false;
     if (pump) {
       pump();
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SleepMs(20);
     }
   }
 }
@@ -204,7 +212,7 @@ ControlClient::~ControlClient() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-bool ControlClient::Connect(const std::string& socketPath, std::chrono::milliseconds limit) {
+bool ControlClient::Connect(const std::string& socketPath, int limitMs) {
   return WaitFor(
       [&] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -218,11 +226,11 @@ bool ControlClient::Connect(const std::string& socketPath, std::chrono::millisec
         ::close(fd);
         return false;
       },
-      limit);
+      limitMs);
 }
 
-std::string ControlClient::ReadLine(std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
+std::string ControlClient::ReadLine(int limitMs) {
+  const std::int64_t end = NowMs() + limitMs;
   while (true) {
     const size_t eol = m_in.find('\n');
     if (eol != std::string::npos) {
@@ -230,7 +238,7 @@ std::string ControlClient::ReadLine(std::chrono::milliseconds limit) {
       m_in.erase(0, eol + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    const std::int64_t left = end - NowMs();
     if (left <= 0 || m_fd < 0) return "";
     pollfd pfd{m_fd, POLLIN, 0};
     if (::poll(&pfd, 1, static_cast<int>(left)) <= 0) continue;
@@ -245,11 +253,11 @@ std::string ControlClient::ReadLine(std::chrono::milliseconds limit) {
   }
 }
 
-std::string ControlClient::Command(const std::string& line, std::chrono::milliseconds limit) {
+std::string ControlClient::Command(const std::string& line, int limitMs) {
   if (m_fd < 0) return "";
   const std::string out = line + "\n";
   if (::send(m_fd, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return "";
-  return ReadLine(limit);
+  return ReadLine(limitMs);
 }
 
 bool ControlClient::Screenshot(const std::string& path, Picture* out) {
@@ -271,7 +279,7 @@ std::vector<ControlClient::Window> ControlClient::Windows() {
       std::getline(in >> std::ws, w.text);
       windows.push_back(w);
     }
-    line = ReadLine(std::chrono::seconds(5));
+    line = ReadLine(5000);
   }
   return windows;
 }

@@ -5,7 +5,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +14,9 @@
 #include "platform/base/WinTypes.h"
 
 namespace e2e {
+
+// Milliseconds of the steady clock.
+std::int64_t NowMs();
 
 // A folder under the system's temporary folder, removed with everything in it.
 class ScratchDir {
@@ -44,7 +46,7 @@ class Child {
   Child& operator=(const Child&) = delete;
   bool Started() const { return m_pid > 0; }
   // Waits for the end, at most the time given; the exit status, or -1 when it did not end.
-  int Wait(std::chrono::milliseconds limit);
+  int Wait(int limitMs);
   bool Running();
   void Terminate();
 
@@ -55,12 +57,11 @@ class Child {
 
 // Runs a program to its end (bounded); its exit status or -1.
 int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             const std::string& logPath, std::chrono::milliseconds limit);
+             const std::string& logPath, int limitMs);
 
 // Polls `done` every few milliseconds, running `pump` in between, until it holds or the real time
 // limit passes.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
-             const std::function<void()>& pump = nullptr);
+bool WaitFor(const std::function<bool()>& done, int limitMs, const std::function<void()>& pump = nullptr);
 
 // A 32-bit picture: pixels 0xRRGGBB, row by row.
 struct Picture {
@@ -79,9 +80,9 @@ class ControlClient {
  public:
   ~ControlClient();
   // Connects, retrying until the program listens or the limit passes.
-  bool Connect(const std::string& socketPath, std::chrono::milliseconds limit);
+  bool Connect(const std::string& socketPath, int limitMs);
   // Sends one command and returns its reply line ("" when the link broke or the limit passed).
-  std::string Command(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  std::string Command(const std::string& line, int limitMs = 20000);
   bool Click(POINT p) { return Command("click " + std::to_string(p.x) + " " + std::to_string(p.y)) == "ok"; }
   bool Move(POINT p) { return Command("move " + std::to_string(p.x) + " " + std::to_string(p.y)) == "ok"; }
   bool Idle() { return Command("idle") == "idle"; }
@@ -94,7 +95,7 @@ class ControlClient {
   std::vector<Window> Windows();
 
  private:
-  std::string ReadLine(std::chrono::milliseconds limit);
+  std::string ReadLine(int limitMs);
   int m_fd = -1;
   std::string m_in;
 };

@@ -1,11 +1,8 @@
 // scripts/run in a real window: under an X display (CI runs it in Xvfb) the script builds, starts
 // the stand-in lobby with the local table, and the game window appears. The test takes screenshots
 // of the display until the window shows the board's grid and both player panels, or gives up.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,7 +10,9 @@
 
 #include "tests/e2e/E2eSupport.h"
 
-using namespace std::chrono_literals;
+// Last: Xlib's macros (None, Bool, Status...) would otherwise meet the other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -131,7 +130,7 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
         bottom = ShowsName(shot, origin, "bottomnicknamerect");
         return board && top && bottom;
       },
-      240s);
+      240000);
   EXPECT_TRUE(shown) << "board " << board << ", top panel " << top << ", bottom panel " << bottom << "\n"
                      << e2e::ReadFile(dir / "run.log");
   EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");

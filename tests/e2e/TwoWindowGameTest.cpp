@@ -5,9 +5,10 @@
 // answers; black captures, on both boards. Real time, with bounded waits.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,6 @@
 #include "platform/sock/SockLoop.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/support/FakeGameServer.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -44,7 +43,16 @@ class TwoWindowGameTest : public ::testing::Test {
     if (std::strlen(TAVELO_PROGRAM) == 0) GTEST_SKIP() << "the program is not built";
     ASSERT_TRUE(m_skin.Load(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/config.ini"));
     m_server = std::make_unique<testsupport::FakeGameServer>(m_loop);
-    m_server->SetRelay(true);
+    // The server passes every move on to everybody at the desk, the mover included. The game's
+    // clock limits are set by the command buttons, which this window does not have yet: with
+    // limits of 0 the side to move reports its time-out at its second tick, so the server here
+    // passes on the moves only (a real server judges the time-outs itself).
+    m_server->OnType(TYPE_MOVE,
+                     [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
+                       for (auto& s : m_server->Sessions()) {
+                         if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, TYPE_MOVE, f.body);
+                       }
+                     });
     for (Player* p : {&m_black, &m_white}) {
       UserInfoBody user;
       user.id = p->id;
@@ -66,7 +74,8 @@ class TwoWindowGameTest : public ::testing::Test {
             {"XDG_RUNTIME_DIR", p.folder + "/run"},
             {"TAVELO_BACKEND", "headless"},
             {"TAVELO_SCREEN", "1024x768"},
-            {"TAVELO_CONTROL_SOCKET", p.folder + "/control.sock"}};
+            {"TAVELO_CONTROL_SOCKET", p.folder + "/control.sock"},
+            {"TAVELO_DEBUG", "1"}};  // the program's debug lines go to the lobby's log
   }
 
   void Start(Player& p) {
@@ -79,7 +88,7 @@ class TwoWindowGameTest : public ::testing::Test {
                                       {"MYID", std::to_string(p.id)},
                                       {"PORT", std::to_string(m_server->Port())}}));
     // The lobby finds the program through the registry: register it in this player's store.
-    ASSERT_EQ(e2e::RunToEnd({TAVELO_PROGRAM, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30s), 0)
+    ASSERT_EQ(e2e::RunToEnd({TAVELO_PROGRAM, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30000), 0)
         << e2e::ReadFile(p.folder + "/register.log");
     p.lobby = std::make_unique<e2e::Child>(std::vector<std::string>{TAVELO_LOBBY, launch}, EnvOf(p),
                                            p.folder + "/lobby.log");
@@ -108,19 +117,21 @@ class TwoWindowGameTest : public ::testing::Test {
                  p.client.y + board.top + origin.y + y * cell.y};
   }
 
-  // A stone's colour from two samples inside it, off the grid lines and the marks at its centre.
+  // A stone's colour from two samples inside it, off the grid lines and off the last-move mark at
+  // its centre: black is dark, white is grey, the board is a warm wood colour.
   Stone StoneAt(const Picture& pic, const Player& p, int x, int y) const {
     const POINT c = PointOnScreen(p, x, y);
-    const int d = m_skin.Pair("piecesize").x / 4;
-    int sum = 0;
-    for (POINT s : {POINT{c.x - d, c.y + d}, POINT{c.x + d, c.y + d}}) {
+    const int piece = m_skin.Pair("piecesize").x;
+    const int dx = piece * 3 / 10, dy = piece * 2 / 9;
+    int r = 0, g = 0, b = 0;
+    for (POINT s : {POINT{c.x - dx, c.y + dy}, POINT{c.x + dx, c.y + dy}}) {
       if (!pic.Contains(s.x, s.y)) return Stone::Empty;
       const std::uint32_t px = pic.At(s.x, s.y);
-      sum += ((px >> 16) & 0xFF) * 3 + ((px >> 8) & 0xFF) * 6 + (px & 0xFF);
+      r += (px >> 16) & 0xFF, g += (px >> 8) & 0xFF, b += px & 0xFF;
     }
-    const int luminance = sum / 20;
-    if (luminance < 70) return Stone::Black;
-    if (luminance > 215) return Stone::White;
+    r /= 2, g /= 2, b /= 2;
+    if (r < 90 && g < 90 && b < 90) return Stone::Black;
+    if (r - b < 40 && g > 150) return Stone::White;
     return Stone::Empty;
   }
 
@@ -145,7 +156,19 @@ class TwoWindowGameTest : public ::testing::Test {
           *white = Shot(m_white, "white");
           return StoneAt(*black, m_black, x, y) == stone && StoneAt(*white, m_white, x, y) == stone;
         },
-        20s, [&] { Pump(); });
+        20000, [&] { Pump(); });
+  }
+
+  // The windows each program shows and the end of its log, for a failure's message.
+  std::string Diagnose() {
+    std::string out;
+    for (Player* p : {&m_black, &m_white}) {
+      out += std::string(p->name) + " windows:\n";
+      for (const auto& w : p->control.Windows()) out += "  " + w.text + "\n";
+      const std::string log = e2e::ReadFile(p->folder + "/lobby.log");
+      out += std::string(p->name) + " log:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0) + "\n";
+    }
+    return out;
   }
 
   void Play(Player& p, int x, int y) {
@@ -155,11 +178,7 @@ class TwoWindowGameTest : public ::testing::Test {
     ASSERT_TRUE(p.control.Move(POINT{p.client.x + chat.left + 5, p.client.y + chat.top + 5}));
   }
 
-  sock::PollLoop m_loop{[] {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-  }};
+  sock::PollLoop m_loop{[] { return static_cast<std::uint64_t>(e2e::NowMs()); }};
   std::unique_ptr<testsupport::FakeGameServer> m_server;
   e2e::ScratchDir m_dir{"e2e"};
   e2e::SkinConfig m_skin;
@@ -173,11 +192,11 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   Start(m_black);
   Start(m_white);
   ASSERT_TRUE(
-      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60s, [&] { Pump(); }))
+      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
       << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
       << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
   for (Player* p : {&m_black, &m_white}) {
-    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30s)) << p->name;
+    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
     bool found = false;
     ASSERT_TRUE(e2e::WaitFor(
         [&] {
@@ -189,7 +208,7 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
           }
           return found;
         },
-        30s, [&] { Pump(); }))
+        30000, [&] { Pump(); }))
         << p->name << " shows no game window";
   }
 
@@ -217,43 +236,58 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   for (int i = 0; i < 20; ++i) Pump();
 
   Picture black, white;
-  // Black plays next to the corner; the server relays it back to both windows.
+  // Black plays next to the corner; the server sends it back to both windows.
   Play(m_black, 1, 0);
-  ASSERT_TRUE(BothShow(1, 0, Stone::Black, &black, &white)) << "black's first stone";
+  ASSERT_TRUE(BothShow(1, 0, Stone::Black, &black, &white)) << "black's first stone\n" << Diagnose();
   EXPECT_EQ(StoneAt(black, m_black, 0, 0), Stone::Empty);
-  // Black's clock has stopped and shows the same in both windows: its own panel at the bottom of
-  // black's window and at the top of white's.
-  EXPECT_EQ(TextMask(black, m_black, "bottomtotaltimerect"), TextMask(white, m_white, "toptotaltimerect"));
-  EXPECT_EQ(TextMask(black, m_black, "bottompacetimerect"), TextMask(white, m_white, "toppacetimerect"));
-  EXPECT_EQ(TextMask(black, m_black, "bottompacenumrect"), TextMask(white, m_white, "toppacenumrect"));
+  EXPECT_EQ(StoneAt(white, m_white, 0, 0), Stone::Empty);
+  // Black's clock has stopped and reads the same in both windows: its own panel is at the bottom
+  // of black's window and at the top of white's.
+  for (const char* part : {"totaltimerect", "pacetimerect", "pacenumrect"}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(TextMask(black, m_black, std::string("bottom") + part),
+              TextMask(white, m_white, std::string("top") + part));
+  }
   const auto capturesBefore = TextMask(black, m_black, "bottomcutpiecerect");
 
-  // White answers in the corner.
+  // White answers elsewhere; white's clock then agrees the same way.
+  Play(m_white, 3, 3);
+  ASSERT_TRUE(BothShow(3, 3, Stone::White, &black, &white)) << "white's stone\n" << Diagnose();
+  for (const char* part : {"totaltimerect", "pacetimerect", "pacenumrect"}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(TextMask(white, m_white, std::string("bottom") + part),
+              TextMask(black, m_black, std::string("top") + part));
+  }
+  Play(m_black, 15, 3);
+  ASSERT_TRUE(BothShow(15, 3, Stone::Black, &black, &white)) << "black's second stone\n" << Diagnose();
+  // White into the corner, next to black's first stone.
   Play(m_white, 0, 0);
-  ASSERT_TRUE(BothShow(0, 0, Stone::White, &black, &white)) << "white's stone";
-  EXPECT_EQ(TextMask(white, m_white, "bottomtotaltimerect"), TextMask(black, m_black, "toptotaltimerect"));
-  EXPECT_EQ(TextMask(white, m_white, "bottompacenumrect"), TextMask(black, m_black, "toppacenumrect"));
+  ASSERT_TRUE(BothShow(0, 0, Stone::White, &black, &white)) << "white's corner stone\n" << Diagnose();
 
-  // Black takes the corner stone's last liberty: the stone leaves both boards.
+  // Black takes the corner stone's last liberty: it leaves both boards.
   Play(m_black, 0, 1);
-  ASSERT_TRUE(BothShow(0, 1, Stone::Black, &black, &white)) << "black's capturing stone";
+  ASSERT_TRUE(BothShow(0, 1, Stone::Black, &black, &white)) << "black's capturing stone\n" << Diagnose();
   ASSERT_TRUE(e2e::WaitFor(
       [&] {
         black = Shot(m_black, "black");
         white = Shot(m_white, "white");
         return StoneAt(black, m_black, 0, 0) == Stone::Empty && StoneAt(white, m_white, 0, 0) == Stone::Empty;
       },
-      20s, [&] { Pump(); }))
-      << "the captured stone stays";
+      20000, [&] { Pump(); }))
+      << "the captured stone stays\n"
+      << Diagnose();
   for (const auto& [pic, p] : {std::pair<Picture*, Player*>{&black, &m_black}, {&white, &m_white}}) {
     SCOPED_TRACE(p->name);
     EXPECT_EQ(StoneAt(*pic, *p, 1, 0), Stone::Black);
     EXPECT_EQ(StoneAt(*pic, *p, 0, 1), Stone::Black);
+    EXPECT_EQ(StoneAt(*pic, *p, 3, 3), Stone::White);
+    EXPECT_EQ(StoneAt(*pic, *p, 15, 3), Stone::Black);
   }
   // Black's capture count changed, and reads the same in both windows.
   EXPECT_NE(TextMask(black, m_black, "bottomcutpiecerect"), capturesBefore);
   EXPECT_EQ(TextMask(black, m_black, "bottomcutpiecerect"), TextMask(white, m_white, "topcutpiecerect"));
-  EXPECT_TRUE(m_server->Errors().empty()) << m_server->Errors().front();
+  const auto errors = m_server->Errors();
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tests/window/MainViewTestFixture.h"
 #include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
+#include "window/SkinManager.h"
 
 namespace mainviewtest {
 namespace {
@@ -91,6 +92,20 @@ TEST_F(MainViewMessagesTest, MovesKeepRoundsAndUsedSecondsOfTheMoversPanel) {
   g_nGameState = 2;
   ui.Advance(1000);
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 1);
+}
+
+TEST_F(MainViewMessagesTest, AMoveRepaintsTheClocksAndTheCaptureCounts) {
+  Create();
+  ui.PumpUntilIdle();
+  Deliver(TYPE_MOVE, Move(0, 3, 1));
+  RECT update{};
+  ASSERT_TRUE(::GetUpdateRect(view->m_hWnd, &update, FALSE));
+  for (const RECT& r : {Skin().m_rcTopTotalTimeRect, Skin().m_rcBottomPaceNumRect, Skin().m_rcTopColorRect,
+                        Skin().m_rcTopCutPieceRect, Skin().m_rcBottomCutPieceRect}) {
+    RECT both{};
+    ::UnionRect(&both, &update, &r);
+    EXPECT_TRUE(::EqualRect(&both, &update)) << r.left << "," << r.top;
+  }
 }
 
 TEST_F(MainViewMessagesTest, RecoveryTakesTheElapsedSecondsAtLeast30) {
