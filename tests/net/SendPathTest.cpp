@@ -163,6 +163,21 @@ TEST_F(SendPathTest, LocalModeLoopsBackWithoutCountingOrSending) {
   EXPECT_TRUE(sock.sent.empty());
 }
 
+TEST_F(SendPathTest, AFrameTooLongForOneSocketCallIsRefusedNotCut) {
+  SeatPlayers();
+  Connect();
+  const size_t before = sock.sent.size();
+  const Bytes line(0x7FFF - 49 + 1, 'x');  // one byte over what a signed 16-bit count holds
+  MessageHeader h(TYPE_CHAT, static_cast<DWORD>(line.size()));
+  comm.SendRaw(&h, line.data());
+  EXPECT_EQ(sock.sent.size(), before);
+  const Bytes fits(0x7FFF - 49, 'y');
+  MessageHeader h2(TYPE_CHAT, static_cast<DWORD>(fits.size()));
+  comm.SendRaw(&h2, fits.data());
+  ASSERT_EQ(sock.sent.size(), before + 1);
+  EXPECT_EQ(sock.sent.back().size(), 0x7FFFu);
+}
+
 TEST_F(SendPathTest, NothingGoesOutBeforeTheFirstConnection) {
   SeatPlayers();
   SendMove();

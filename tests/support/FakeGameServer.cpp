@@ -25,6 +25,24 @@ Bytes BuildServerFrame(WORD type, const Bytes& body, DWORD sequence) {
   return BuildServerFrame(type, body.data(), body.size(), sequence);
 }
 
+Bytes BuildClientFrame(WORD type, const Bytes& body, DWORD sequence, DWORD comm) {
+  Bytes frame(32, 0);
+  StoreU16BE(frame.data(), type);
+  StoreU32BE(frame.data() + 4, static_cast<DWORD>(body.size() + 17));
+  StoreU32BE(frame.data() + 8, sequence);
+  ComputeHeaderDigest(frame.data(), frame.data() + 12);
+  frame.insert(frame.end(), body.begin(), body.end());
+  const DWORD savedClient = g_nSequenceClient, savedComm = g_nSequenceComm;
+  g_nSequenceClient = sequence;
+  g_nSequenceComm = comm;
+  MessageTail tail{};
+  CCommunicationLayer::ComputeDigest(static_cast<DWORD>(body.size()), body.data(), &tail);
+  g_nSequenceClient = savedClient, g_nSequenceComm = savedComm;
+  const auto* tailBytes = reinterpret_cast<const std::uint8_t*>(&tail);
+  frame.insert(frame.end(), tailBytes, tailBytes + MessageTail::Size());
+  return frame;
+}
+
 void ClientFrameReader::Feed(const std::uint8_t* data, size_t n) {
   m_in.insert(m_in.end(), data, data + n);
   while (!m_bBroken && m_in.size() >= 32) {

@@ -22,6 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 // A frame as the server sends it: 32-byte header (type, length = body size, sequence, digest), body.
 Bytes BuildServerFrame(WORD type, const Bytes& body, DWORD sequence = 0);
 Bytes BuildServerFrame(WORD type, const void* body, size_t n, DWORD sequence = 0);
+// A frame as a client sends it (header length = body + 17, tail digest over the body, the sequence,
+// DIGEST_TAIL_CONSTANT and the comm value), for tests that play a client by hand.
+Bytes BuildClientFrame(WORD type, const Bytes& body, DWORD sequence, DWORD comm);
 // Any body record in network order.
 template <class Body>
 Bytes BodyBytes(Body body) {
