@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/gdi/GdiInternal.h"
-#include "platform/gdi/SurfaceDC.h"
 
 using namespace gdi;
 
@@ -347,17 +346,4 @@ BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
   if (!r) return FALSE;
   r->region = Region::FromRect(Normalised(left, top, right, bottom));
   return TRUE;
-}
-
-bool GetRegionValue(HRGN hrgn, Region& out) {
-  auto r = GetRegion(hrgn);
-  if (!r) return false;
-  out = r->region;
-  return true;
-}
-
-HRGN CreateRegionHandle(const Region& value) {
-  auto r = std::make_shared<RegionObj>();
-  r->region = value;
-  return static_cast<HRGN>(Insert(r));
 }

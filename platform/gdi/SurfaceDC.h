@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 
 // A DC drawing into `surface` with its device origin at `origin` (a child window's client origin in
@@ -20,10 +19,6 @@ HBITMAP CreateBitmapFromSurface(const Surface& pixels);
 Surface* GetDCSurface(HDC hdc);
 // The DC's device origin in its surface plus its viewport origin: where logical (0, 0) lands.
 POINT GetDCOrigin(HDC hdc);
-
-// The value behind a region handle (for window regions and update regions), and a handle for a value.
-bool GetRegionValue(HRGN rgn, Region& out);
-HRGN CreateRegionHandle(const Region& value);
 
 // Image files written by our own code: PNG keeps the alpha channel; BMP is 24 or 32 bits, bottom-up.
 bool SaveSurfacePng(const Surface& surface, const std::string& utf8Path);
