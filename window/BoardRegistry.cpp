@@ -1,0 +1,41 @@
+#include "window/BoardRegistry.h"
+
+#include "model/GameBoard.h"
+#include "model/GlobalState.h"
+#include "window/GoBoard.h"
+
+namespace {
+// The position model asks the live board whether a point is on the board; it must not make one.
+IGameBoard* LiveBoard() { return g_pBoardRegistry ? g_pBoardRegistry->Find() : nullptr; }
+}  // namespace
+
+CBaseBoard* BoardRegistry::GetOrCreate() {
+  if (CBaseBoard* board = Find()) return board;
+  if (g_nGameType != GAMETYPE_GO) return nullptr;
+  CBaseBoard* board = new CGoBoard;
+  m_Boards[GAMETYPE_GO] = board;
+  return board;
+}
+
+CBaseBoard* BoardRegistry::Find() const {
+  auto it = m_Boards.find(g_nGameType);
+  return it == m_Boards.end() ? nullptr : it->second;
+}
+
+void BoardRegistry::DeleteAll() {
+  for (auto& [type, board] : m_Boards) delete board;
+  m_Boards.clear();
+}
+
+CBaseBoard* GetBoard() {
+  if (!g_pBoardRegistry) {
+    g_pBoardRegistry = new BoardRegistry;
+    SetGameBoardLookup(&LiveBoard);
+  }
+  return g_pBoardRegistry->GetOrCreate();
+}
+
+void DestroyBoardRegistry() {
+  delete g_pBoardRegistry;
+  g_pBoardRegistry = nullptr;
+}
