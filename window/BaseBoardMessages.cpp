@@ -1,5 +1,7 @@
 // The board's handling of the table's game messages: moves, the start and end of games, the
 // negotiations' answers, resuming adjourned games and the recovery after a (re)connection.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "dialogs/DialogBackPace.h"
@@ -11,6 +13,7 @@
 #include "dialogs/DialogTest.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "net/MessageTypes.h"
 #include "net/GameBodies.h"
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
@@ -26,7 +29,6 @@ using namespace board_detail;
 
 namespace {
 constexpr UINT IDR_WAVE_MOVE = 501;
-constexpr UINT TYPE_RECOVERMOVES_LIST = 10001;
 
 void SaveGame(SHORT mode) {
   CResumeManager manager;
@@ -90,7 +92,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       g_nGameState = 0;
       ReadyBody ready{};
       ready.m_nSeat = mySeat;
-      ready.m_nValue = 1;
+      ready.m_nReady = 1;
       Send(TYPE_READY, ready);
       break;
     }
@@ -137,7 +139,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       GameBeginBody begin{};
       if (!ReadBody(body, length, begin)) break;
       g_nGameState = 2;
-      players->SetTurnSeat(begin.m_nSeat);
+      players->SetTurnSeat(begin.m_nTurnSeat);
       m_bBusy = false;
       Repaint();
       break;
@@ -149,7 +151,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       UndoRequestBody request{};
       if (!ReadBody(body, length, request)) break;
       if (g_nLocalMode == 1) {
-        UndoRounds(request.m_nSteps, request.m_nUndoCount, request.m_nSeat);
+        UndoRounds(request.m_nSteps, request.m_nCounter, request.m_nSeat);
       } else if (request.m_nSeat == mySeat) {
         ++g_nUndoCount;
       } else {
@@ -157,7 +159,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
         dialog->SetRequestMode(0);
         dialog->SetPrompt("对方要悔棋，您同意么？");
         dialog->m_nRequesterSeat = request.m_nSeat;
-        dialog->m_nRequesterUndoCount = request.m_nUndoCount;
+        dialog->m_nRequesterUndoCount = request.m_nCounter;
         dialog->m_nSteps = request.m_nSteps;
         dialog->ShowModeless(nullptr);
       }
@@ -167,7 +169,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       UndoAnswerBody answer{};
       if (!ReadBody(body, length, answer)) break;
       if (answer.m_nAgree) {
-        UndoRounds(answer.m_nSteps, answer.m_nUndoCount, answer.m_nSeat);
+        UndoRounds(answer.m_nSteps, answer.m_nCounter, answer.m_nSeat);
       } else if (answer.m_nSeat == mySeat) {
         ShowNotice("对方不同意悔棋！");
       }
@@ -253,11 +255,11 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       g_nRecoverState = 2;
       ReadyBody ready{};
       ready.m_nSeat = mySeat;
-      ready.m_nValue = 1;
+      ready.m_nReady = 1;
       Send(TYPE_READY, ready);
       if (g_nLocalMode == 1) {
         GameBeginBody begin{};
-        begin.m_nSeat = 0;
+        begin.m_nTurnSeat = 0;
         Send(TYPE_GAMEBEGIN, begin);
       }
       break;
@@ -303,7 +305,7 @@ void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
       }
       break;
     }
-    case TYPE_RECOVERMOVES_LIST:
+    case TYPE_RECOVERMOVES:
       HandleRecoverMoves(body, length);
       break;
     default:
@@ -370,10 +372,10 @@ void CBaseBoard::HandleResumeRequest(const BYTE* body, DWORD length) {
   if (!ReadBody(body, length, head)) return;
   CPlayerManager* players = GetPlayerManager();
   const SHORT mySeat = players->GetMySeat();
-  if (head.m_nSeat != mySeat) {
+  if (head.m_nField0 != mySeat) {
     CString prompt;
     prompt.Format("%s[%d][me:%d]请求续盘，你同意么？",
-                  static_cast<const char*>(NicknameAtSeat(head.m_nSeat)), head.m_nSeat, mySeat);
+                  static_cast<const char*>(NicknameAtSeat(head.m_nField0)), head.m_nField0, mySeat);
     auto* dialog = new CDialogResumeAnswer(nullptr);
     dialog->SetRequestMode(0);
     dialog->SetPrompt(prompt);
@@ -381,29 +383,32 @@ void CBaseBoard::HandleResumeRequest(const BYTE* body, DWORD length) {
   }
 
   auto record = std::make_unique<GameRecord>();
-  record->m_nMySeat = head.m_nSeat;
-  record->m_dwSaveTick = head.m_dwSaveTick;
-  record->m_nSeatCount = head.m_nSeatCount;
-  record->m_nUserId[0] = head.m_nUserId0;
-  record->m_nUserId[1] = head.m_nUserId1;
-  record->m_nOrder[0] = head.m_nOrder0;
-  record->m_nOrder[1] = head.m_nOrder1;
-  record->m_nStartOrder = head.m_nStartOrder;
-  record->m_nFirstOrder = head.m_nFirstOrder;
-  record->m_nTurnOrder = head.m_nTurnOrder;
-  record->m_nBasicTime = head.m_nBasicTime;
-  record->m_nSpareSetting = head.m_nSpareSetting;
-  record->m_nPeriodLength = head.m_nPeriodLength;
-  record->m_nPeriodCount = head.m_nPeriodCount;
-  record->m_nUndoCount[0] = head.m_nUndoCount0;
-  record->m_nUndoCount[1] = head.m_nUndoCount1;
-  record->m_nHandicap = head.m_nHandicap;
-  record->m_nKomi = head.m_nKomi;
-  record->m_nUndoLimit = head.m_nUndoLimit;
+  // The head's words at offsets 20 to 48, in order.
+  const SHORT* w = head.m_nWords;
+  record->m_nMySeat = head.m_nField0;  // the requester's seat
+  record->m_dwSaveTick = static_cast<DWORD>(head.m_nField4);
+  record->m_nSeatCount = head.m_nField8;
+  record->m_nUserId[0] = head.m_nField12;
+  record->m_nUserId[1] = head.m_nField16;
+  record->m_nOrder[0] = w[0];
+  record->m_nOrder[1] = w[1];
+  record->m_nStartOrder = w[2];
+  record->m_nFirstOrder = w[3];
+  record->m_nTurnOrder = w[4];
+  record->m_nBasicTime = w[5];
+  record->m_nSpareSetting = w[6];
+  record->m_nPeriodLength = w[7];
+  record->m_nPeriodCount = w[8];
+  record->m_nUndoCount[0] = w[9];
+  record->m_nUndoCount[1] = w[10];
+  record->m_nHandicap = w[11];
+  record->m_nKomi = w[12];
+  record->m_nUndoLimit = w[13];
 
   // The count is the sender's word; only the moves the body really holds are taken.
   const DWORD held = (length - ResumeRequestBody::Size()) / MoveRecord::Size();
-  const SHORT count = static_cast<SHORT>(std::min<DWORD>(head.m_nMoveCount < 0 ? 0 : head.m_nMoveCount, held));
+  const SHORT claimed = head.m_nWords[14];
+  const SHORT count = static_cast<SHORT>(std::min<DWORD>(claimed < 0 ? 0 : static_cast<DWORD>(claimed), held));
   g_nReplayMoveCount = count;
   const BYTE* moves = body + ResumeRequestBody::Size();
   for (SHORT i = 0; i < count; ++i) {
@@ -479,18 +484,18 @@ void CBaseBoard::HandleRecoverPlay(const BYTE* body, DWORD length) {
   RecoverPlayBody play{};
   if (!ReadBody(body, length, play)) return;
   g_nRecoverState = 2;
-  g_nMaxUndoSteps = play.m_nUndoSteps;
-  g_nMaxUndoTimes = play.m_nUndoTimes;
+  g_nMaxUndoSteps = play.m_nMaxUndoSteps;
+  g_nMaxUndoTimes = play.m_nMaxUndoTimes;
   g_nGameState = 2;
   CPlayerManager* players = GetPlayerManager();
   players->SetFirstSeat(play.m_nFirstSeat);
   players->AssignOrders(g_nStartOrder);
   players->SetTurnSeat(play.m_nFirstSeat);
   CPlayerTimeControl* clock = GetPlayerTimeControl();
-  clock->m_nBasicTime = play.m_nBasicTime;
-  clock->m_nSpareSetting = play.m_nSpareSetting;
-  clock->m_nPeriodLength = play.m_nPeriodLength;
-  clock->m_nPeriodCount = play.m_nPeriodCount;
+  clock->m_nBasicTime = play.m_nTotalTime;
+  clock->m_nSpareSetting = play.m_nSpare;
+  clock->m_nPeriodLength = play.m_nPeriodTime;
+  clock->m_nPeriodCount = play.m_nPeriods;
   g_nReplayMoveCount = play.m_nMoveCount;
   m_bBusy = false;
 }

@@ -7,6 +7,7 @@
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "net/MessageHeader.h"
+#include "net/MessageTypes.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 
@@ -16,10 +17,7 @@ namespace board_detail {
 // than the record is refused.
 template <class Body>
 bool ReadBody(const BYTE* body, DWORD length, Body& out) {
-  if (!body || length < Body::Size()) return false;
-  std::memcpy(&out, body, Body::Size());
-  out.Read();
-  return true;
+  return out.ReadFrom(body, length);
 }
 
 // Sends a body record of the given type through the send path.

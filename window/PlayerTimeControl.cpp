@@ -5,6 +5,7 @@
 #include "net/CommunicationLayer.h"
 #include "net/GameBodies.h"
 #include "net/MessageHeader.h"
+#include "net/MessageTypes.h"
 #include "window/PlayerManager.h"
 
 SHORT CPlayerTimeControl::GetUsedTime(SHORT order) const {
@@ -12,7 +13,7 @@ SHORT CPlayerTimeControl::GetUsedTime(SHORT order) const {
   CBaseDiagram* diagram = GetDiagram();
   if (!diagram) return 0;
   for (const auto& [key, entry] : diagram->GetMoveMap()) {
-    if (entry.m_nColor == order) used = static_cast<SHORT>(used + entry.m_nSeconds);
+    if (entry.colour == order) used = static_cast<SHORT>(used + entry.seconds);
   }
   return used;
 }
@@ -32,12 +33,10 @@ bool CPlayerTimeControl::CheckTimeout() {
     return false;
   }
 
-  MessageHeader header;
-  header.m_nType = TYPE_TIMEOUT;
-  header.m_nLength = 4;
-  TimeoutBody body{};
+  MessageHeader header(TYPE_TIMEOUT, TimeoutBody::Size());
+  TimeoutBody body;
   body.m_nSeat = players->GetMySeat();
-  body.m_nValue = 1;
+  body.m_nField2 = 1;
   GetCommunicationLayer()->SendMsg(&header, &body, 1);
   return true;
 }
