@@ -66,3 +66,7 @@ BoardRegistry* g_pBoardRegistry = nullptr;
 CCommunicationLayer* g_pCommunicationLayer = nullptr;
 CPlayerTimeControl* g_pPlayerTimeControl = nullptr;
 CBaseTool* g_pBaseTool = nullptr;
+
+HBITMAP g_hbmDlgFrame = nullptr;
+HBITMAP g_hbmDlgClose = nullptr;
+HBITMAP g_hbmDlgCloseHot = nullptr;

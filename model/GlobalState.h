@@ -8,6 +8,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/Gdi.h"
 
 class CPlayerManager;
 class CGameStyle;
@@ -92,5 +93,9 @@ extern CCommunicationLayer* g_pCommunicationLayer;
 extern CPlayerTimeControl* g_pPlayerTimeControl;
 extern CBaseTool* g_pBaseTool;  // the shows' shared object
 
-// The dialog skin bitmaps (g_hbmDlgFrame, g_hbmDlgClose, g_hbmDlgCloseHot) join this list with the GDI
-// handle types; the shows' skin object g_ActionSkin is defined with its class.
+// ---- Dialog skin bitmaps: loaded by the skin manager, or by the first dialog that needs them ----
+extern HBITMAP g_hbmDlgFrame;
+extern HBITMAP g_hbmDlgClose;
+extern HBITMAP g_hbmDlgCloseHot;
+
+// The shows' skin object g_ActionSkin is defined with its class.

@@ -12,7 +12,8 @@ struct Surface {
 
   Surface() = default;
   Surface(int w, int h, std::uint32_t fill = 0xFF000000u)
-      : width(w > 0 ? w : 0), height(h > 0 ? h : 0),
+      : width(w > 0 ? w : 0),
+        height(h > 0 ? h : 0),
         pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
   std::uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
   const std::uint32_t* Row(int y) const {

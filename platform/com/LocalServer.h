@@ -1,0 +1,88 @@
+// Out-of-process COM over Unix-domain sockets. A process that registers a class object for
+// CLSCTX_LOCAL_SERVER listens on <runtime folder>/<CLSID>.sock; the runtime folder is private to
+// the user (0700) and each peer's user id is checked as well. A client's CoCreateInstance connects
+// to that socket, or starts the program named by HKCR\CLSID\<CLSID>\LocalServer32 with -Embedding
+// and waits (bounded) for the socket. Calls travel as frames: IDispatch::Invoke with its VARIANTs
+// (I2, I4, BOOL, UI1, BSTR, I2/I4 by reference and records as bytes), QueryInterface, Release,
+// FindConnectionPoint, Advise/Unadvise (the sink is served back to the server) and
+// InterfaceSupportsErrorInfo. Both sides answer calls while they wait for their own answer, so an
+// event fired during a call reaches the caller's sink. A closed connection releases everything the
+// peer held, as COM does for a client that has gone.
+//
+// The sockets are polled by the owner's loop through the fd watcher (the user-interface loop), or
+// by Pump where there is no such loop.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/Unknown.h"
+
+class ComConnection;
+
+// Wraps a remote IDispatch in an object that implements `iid` (a dual interface) by calling
+// Invoke; returns a new reference in *object.
+using DispatchProxyFactory = HRESULT (*)(IDispatch* remote, void** object);
+
+struct ComFdWatcher {
+  std::function<void(int fd, std::function<void()> onReadable)> add;
+  std::function<void(int fd)> remove;
+};
+
+class ComLocalServer {
+ public:
+  static ComLocalServer& Instance();
+
+  HRESULT Listen(REFCLSID clsid);
+  void StopListening(REFCLSID clsid);
+  HRESULT CreateRemote(REFCLSID clsid, REFIID iid, void** object);
+
+  // The socket a class is served on.
+  static std::string SocketPath(REFCLSID clsid);
+  // How long a client waits for a started server's socket.
+  void SetStartTimeoutMs(int ms) { m_startTimeoutMs = ms; }
+  // Server processes this process started, in order.
+  const std::vector<pid_t>& SpawnedServers() const { return m_spawned; }
+
+  void RegisterDispatchProxy(REFIID iid, DispatchProxyFactory factory) { m_proxyFactories[iid] = factory; }
+  DispatchProxyFactory FindDispatchProxy(REFIID iid) const;
+
+  // Hands the sockets to a loop; the sockets already open are handed over at once.
+  void SetFdWatcher(ComFdWatcher watcher);
+  // Polls the sockets once for up to `timeoutMs` (-1: without limit) and handles what is ready;
+  // returns the number of sockets handled.
+  int Pump(int timeoutMs);
+  // True while this process holds a connection to a server or a client.
+  bool HasConnections() const { return !m_connections.empty(); }
+  // Closes every connection and listener (the objects the peers held are released).
+  void Shutdown();
+
+  // Used by connections.
+  void Watch(int fd, std::function<void()> onReadable);
+  void Unwatch(int fd);
+  void Forget(ComConnection* connection);
+
+ private:
+  ComLocalServer() = default;
+  ~ComLocalServer();
+  void Accept(int listenFd);
+  std::shared_ptr<ComConnection> ConnectTo(REFCLSID clsid, bool start);
+
+  struct Listener {
+    int fd = -1;
+    std::string path;
+  };
+  std::map<CLSID, Listener> m_listeners;
+  std::vector<std::shared_ptr<ComConnection>> m_connections;
+  std::map<CLSID, std::weak_ptr<ComConnection>> m_clients;
+  std::map<IID, DispatchProxyFactory> m_proxyFactories;
+  std::map<int, std::function<void()>> m_watched;
+  ComFdWatcher m_watcher;
+  std::vector<pid_t> m_spawned;
+  int m_startTimeoutMs = 20000;
+};

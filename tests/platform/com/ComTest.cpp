@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/com/ComApi.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/LocalServer.h"
+#include "tests/platform/sys/SysTestSupport.h"
+
+namespace {
+
+const CLSID CLSID_Test = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000001}");
+const IID DIID_TestEvents = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000002}");
+int g_alive = 0;
+
+// A dispatch object with one event interface:
+//   1 (I2 a, I4 b) -> I4 a + b          2 (record) -> I4 its first byte + its size
+//   3 (I2* p) -> I4 *p * 2 (0 for null) 4 (BSTR) -> I4 its length; then fires event 7 (I4 42, BSTR)
+class TestObject final : public IDispatch, public IConnectionPointContainer {
+ public:
+  TestObject() { ++g_alive; }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch)
+      *object = static_cast<IDispatch*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+      *object = static_cast<IConnectionPointContainer*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG n = --m_refs;
+    if (!n) delete this;
+    return n;
+  }
+  HRESULT GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* result, EXCEPINFO*, UINT*) override {
+    VARIANT r = MakeVariantI4(0);
+    switch (id) {
+      case 1:
+        if (p->cArgs != 2) return DISP_E_BADPARAMCOUNT;
+        r.lVal = p->rgvarg[1].iVal + p->rgvarg[0].lVal;  // reverse order
+        break;
+      case 2: {
+        const VARIANT& a = p->rgvarg[0];
+        r.lVal = a.pvRecord ? static_cast<unsigned char*>(a.pvRecord)[0] + static_cast<LONG>(a.cbRecord) : -1;
+        break;
+      }
+      case 3:
+        r.lVal = p->rgvarg[0].piVal ? *p->rgvarg[0].piVal * 2 : 0;
+        break;
+      case 4: {
+        r.lVal = static_cast<LONG>(SysStringLen(p->rgvarg[0].bstrVal));
+        for (CComPtr<IDispatch>& sink : m_point.Sinks()) {
+          VARIANT args[2] = {MakeVariantBstr(Cp936FromBstr(p->rgvarg[0].bstrVal)), MakeVariantI4(42)};
+          DISPPARAMS ep;
+          ep.rgvarg = args;
+          ep.cArgs = 2;
+          sink->Invoke(7, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &ep, nullptr, nullptr, nullptr);
+          VariantClear(&args[0]);
+        }
+        break;
+      }
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (result) *result = r;
+    return S_OK;
+  }
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
+    if (iid != DIID_TestEvents) return CONNECT_E_NOCONNECTION;
+    *point = &m_point;
+    m_point.AddRef();
+    return S_OK;
+  }
+
+ private:
+  ~TestObject() { --g_alive; }
+  ULONG m_refs = 0;
+  CComConnectionPoint m_point{this, DIID_TestEvents};
+};
+
+class TestFactory : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+      *object = this;
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* o = new TestObject;
+    o->AddRef();
+    const HRESULT hr = o->QueryInterface(iid, object);
+    o->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+// Records the events it receives.
+class Sink : public IDispatch {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_TestEvents) {
+      *object = this;
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    lastId = id;
+    lastLong = p->rgvarg[1].lVal;
+    lastText = Cp936FromBstr(p->rgvarg[0].bstrVal);
+    return S_OK;
+  }
+  ULONG refs = 0;
+  DISPID lastId = 0;
+  LONG lastLong = 0;
+  CString lastText;
+};
+
+LONG CallLong(IDispatch* d, DISPID id, std::vector<VARIANT> args, HRESULT* hrOut = nullptr) {
+  DISPPARAMS p;
+  p.rgvarg = args.data();
+  p.cArgs = static_cast<UINT>(args.size());
+  VARIANT result;
+  const HRESULT hr =
+      d->Invoke(id, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &p, &result, nullptr, nullptr);
+  if (hrOut) *hrOut = hr;
+  for (auto& a : args)
+    if (!(a.vt & VT_BYREF)) VariantClear(&a);
+  return result.vt == VT_I4 ? result.lVal : -999;
+}
+
+TEST(Guid, TextRoundTripAndRejects) {
+  const char* text = "{3C276379-852A-406D-98F4-060ED003C5CF}";
+  GUID g;
+  ASSERT_TRUE(GuidFromString(text, &g));
+  EXPECT_EQ(g.Data1, 0x3C276379u);
+  EXPECT_EQ(g.Data4[7], 0xCF);
+  EXPECT_EQ(GuidToString(g), text);
+  for (const char* bad :
+       {"", "3C276379-852A-406D-98F4-060ED003C5CF", "{3C276379-852A-406D-98F4-060ED003C5CG}",
+        "{3C276379+852A-406D-98F4-060ED003C5CF}", "{3C276379-852A-406D-98F4-060ED003C5CF}x"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(GuidFromString(bad, &g));
+  }
+}
+
+TEST(Variant, BstrCarriesCp936TextAndCopiesOwn) {
+  BSTR s = SysAllocStringFromCp936("黑方 abc");
+  EXPECT_EQ(SysStringLen(s), 6u);
+  EXPECT_EQ(Cp936FromBstr(s), "黑方 abc");
+  SysFreeString(s);
+  EXPECT_EQ(Cp936FromBstr(nullptr), "");
+
+  VARIANT a = MakeVariantBstr("x"), b;
+  ASSERT_EQ(VariantCopy(&b, &a), S_OK);
+  EXPECT_NE(a.bstrVal, b.bstrVal);
+  VariantClear(&a);
+  EXPECT_EQ(Cp936FromBstr(b.bstrVal), "x");
+  VariantClear(&b);
+  EXPECT_EQ(b.vt, VT_EMPTY);
+}
+
+TEST(ComError, CarriesTheCode) {
+  try {
+    ThrowIfFailed(REGDB_E_CLASSNOTREG);
+    FAIL();
+  } catch (const _com_error& e) {
+    EXPECT_EQ(e.Error(), REGDB_E_CLASSNOTREG);
+    EXPECT_NE(e.ErrorMessage().find("not registered"), std::string::npos);
+  }
+  EXPECT_NO_THROW(ThrowIfFailed(S_FALSE));
+}
+
+TEST(ClassObjects, InProcessCreationFollowsRegistration) {
+  TestFactory factory;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(CLSID_Test, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  CComPtr<IDispatch> d;
+  ASSERT_EQ(CoCreateInstance(CLSID_Test, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&d)),
+            S_OK);
+  EXPECT_EQ(CallLong(d, 1, {MakeVariantI4(5), MakeVariantI2(2)}), 7);
+  IUnknown* unk = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_Test, &factory, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&unk)),
+            CLASS_E_NOAGGREGATION);
+  d.Release();
+  EXPECT_EQ(g_alive, 0);
+  ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), E_INVALIDARG);
+  EXPECT_EQ(CoCreateInstance(CLSID_Test, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&d)),
+            REGDB_E_CLASSNOTREG);
+}
+
+// The server runs in a forked child; its exit code is the number of its objects still alive when
+// the client's connection closed (0: everything the client held was released).
+class OutOfProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    m_child = ::fork();
+    ASSERT_GE(m_child, 0);
+    if (m_child == 0) {
+      ::close(ready[0]);
+      static TestFactory factory;
+      DWORD cookie = 0;
+      if (CoRegisterClassObject(CLSID_Test, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie) !=
+          S_OK)
+        ::_exit(100);
+      char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(101);
+      ComLocalServer& server = ComLocalServer::Instance();
+      bool served = false;
+      for (int i = 0; i < 1000; ++i) {
+        server.Pump(10000);
+        served = served || server.HasConnections();
+        if (served && !server.HasConnections()) break;
+      }
+      ::_exit(g_alive);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+  }
+  int WaitChild() {
+    int status = 0;
+    ::waitpid(m_child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ScratchFolder m_dir;
+  ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path()};
+  ScopedEnv m_registry{"TAVELO_REGISTRY", m_dir.path() + "/reg"};
+  pid_t m_child = -1;
+};
+
+TEST_F(OutOfProcess, CallsEventsAndRelease) {
+  CComPtr<IDispatch> d;
+  ASSERT_EQ(
+      CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+      S_OK);
+  EXPECT_EQ(CallLong(d, 1, {MakeVariantI4(40), MakeVariantI2(-3)}), 37);
+  unsigned char record[100] = {9};
+  EXPECT_EQ(CallLong(d, 2, {MakeVariantRecord(record, sizeof(record))}), 109);  // the bytes travel
+  EXPECT_EQ(CallLong(d, 2, {MakeVariantRecord(nullptr, 100)}), -1);             // a null record stays null
+  SHORT value = 21;
+  EXPECT_EQ(CallLong(d, 3, {MakeVariantI2Ref(&value)}), 42);
+  EXPECT_EQ(CallLong(d, 3, {MakeVariantI2Ref(nullptr)}), 0);
+  HRESULT hr = S_OK;
+  CallLong(d, 99, {}, &hr);
+  EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND);
+
+  // Events come back to a sink in this process while the firing call is still running.
+  CComPtr<IConnectionPointContainer> cpc;
+  ASSERT_EQ(d->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)), S_OK);
+  CComPtr<IConnectionPoint> cp;
+  EXPECT_EQ(cpc->FindConnectionPoint(IID_IDispatch, &cp), CONNECT_E_NOCONNECTION);
+  ASSERT_EQ(cpc->FindConnectionPoint(DIID_TestEvents, &cp), S_OK);
+  Sink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+  EXPECT_EQ(CallLong(d, 4, {MakeVariantBstr("白方")}), 2);
+  EXPECT_EQ(sink.lastId, 7);
+  EXPECT_EQ(sink.lastLong, 42);
+  EXPECT_EQ(sink.lastText, "白方");
+  EXPECT_EQ(cp->Unadvise(cookie), S_OK);
+  EXPECT_EQ(cp->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(sink.refs, 0u);  // the server let go of the sink
+
+  cp.Release();
+  cpc.Release();
+  d.Release();
+  ComLocalServer::Instance().Shutdown();
+  EXPECT_EQ(WaitChild(), 0);
+}
+
+TEST_F(OutOfProcess, ClosedConnectionReleasesWhatTheClientHeld) {
+  IDispatch* d = nullptr;
+  ASSERT_EQ(
+      CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+      S_OK);
+  // The client goes without releasing: the server must not keep the object.
+  ComLocalServer::Instance().Shutdown();
+  EXPECT_EQ(WaitChild(), 0);
+  EXPECT_EQ(CallLong(d, 1, {MakeVariantI4(1), MakeVariantI2(1)}), -999);
+  d->Release();
+}
+
+TEST(OutOfProcessStart, UnregisteredClassIsReported) {
+  ScratchFolder dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
+  IDispatch* d = nullptr;
+  EXPECT_EQ(
+      CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+      REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(d, nullptr);
+}
+
+}  // namespace

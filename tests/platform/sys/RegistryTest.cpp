@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/sys/Registry.h"
+#include "platform/base/Cp936.h"
+#include "tests/platform/sys/SysTestSupport.h"
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  ScratchFolder m_dir;
+  ScopedEnv m_env{"TAVELO_REGISTRY", m_dir.path() + "/reg"};
+};
+
+TEST_F(RegistryTest, KeysAndValuesPersistAndIgnoreCase) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto\\Game", 0, nullptr, 0, KEY_WRITE, nullptr,
+                           &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  const DWORD one = 1;
+  EXPECT_EQ(RegSetValueEx(key, "MajorVersion", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+            ERROR_SUCCESS);
+  const char path[] = "/opt/黑方/tavelo";
+  EXPECT_EQ(RegSetValueEx(key, "GamePath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof(path)),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);  // a stale handle is refused, not followed
+
+  DWORD d = 0;
+  CString s;
+  EXPECT_TRUE(RegGetDword(HKEY_LOCAL_MACHINE, "software\\brivanto\\GAME", "majorversion", &d));
+  EXPECT_EQ(d, 1u);
+  EXPECT_TRUE(RegGetString(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto\\Game", "GamePath", &s));
+  EXPECT_EQ(s, path);
+  EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto"));  // parents are made
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "SoftWare"));            // hives are separate
+  EXPECT_FALSE(
+      RegGetString(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto\\Game", "MajorVersion", &s));  // wrong type
+  // The text file holds UTF-8.
+  std::ifstream in(m_dir.path() + "/reg/HKLM.reg");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find(Cp936ToUtf8(path)), std::string::npos);
+}
+
+TEST_F(RegistryTest, DefaultValuesQueriesAndDeletion) {
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, ".gor", REG_SZ, "Tavelo.StartGame.1", 0), ERROR_SUCCESS);
+  CString s;
+  EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, ".gor", nullptr, &s));
+  EXPECT_EQ(s, "Tavelo.StartGame.1");
+  EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, ".gor", "", &s));
+
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".gor", 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD type = 0, size = 4;
+  char small[4];
+  EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(small), &size),
+            ERROR_MORE_DATA);
+  EXPECT_EQ(size, 19u);
+  RegCloseKey(key);
+
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "missing", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "A\\B\\C", REG_SZ, "x", 0), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "A"), ERROR_ACCESS_DENIED);  // has subkeys
+  EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "a\\b"), ERROR_SUCCESS);
+  EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "A"));
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "A\\B\\C"));
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "A"), ERROR_SUCCESS);
+  EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, ".gor"));
+}
+
+TEST_F(RegistryTest, DamagedFileReadsAsFarAsItIsSound) {
+  std::filesystem::create_directories(m_dir.path() + "/reg");
+  std::ofstream(m_dir.path() + "/reg/HKCU.reg")
+      << "K\tGood\nS\tname\tvalue\ngarbage line\nS\tonly-two\n\x01\x02";
+  CString s;
+  EXPECT_TRUE(RegGetString(HKEY_CURRENT_USER, "Good", "name", &s));
+  EXPECT_EQ(s, "value");
+}
+
+}  // namespace
