@@ -57,7 +57,7 @@ class CBaseBoard : public CWnd, public IGameBoard {
   bool HasPieceAt(CBasePoint point, CBasePiece* out = nullptr) override;
   virtual CBasePiece* GetPieceAt(CBasePoint point);
   // One received game message; the header is in host order, the body as it came (network order).
-  virtual void HandleGameMessage(MessageHeader* header, const BYTE* body);
+  virtual void HandleGameMessage(const MessageHeader* header, const BYTE* body);
   virtual void AddValidPoint(CBasePoint point);
   virtual void SetValidPoints(const std::list<PointCode>& codes);
 
@@ -126,7 +126,7 @@ class CBaseBoard : public CWnd, public IGameBoard {
   void HandleResumeAnswer(const BYTE* body, DWORD length);
   void HandleRecoverPlay(const BYTE* body, DWORD length);
   void HandleRecoverMoves(const BYTE* body, DWORD length);
-  void DispatchGameMessage(MessageHeader* header, const BYTE* body);
+  void DispatchGameMessage(const MessageHeader* header, const BYTE* body);
 
   std::list<PointCode> m_SelectionMarks;  // red crosses (the hovered point)
   int m_nBoardWidth = 0;

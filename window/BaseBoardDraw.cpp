@@ -5,6 +5,7 @@
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 #include "window/GameStyle.h"
+#include "window/PieceStyle.h"
 #include "window/PlayerManager.h"
 #include "window/SkinManager.h"
 
@@ -70,7 +71,7 @@ void CBaseBoard::DrawPieces(CDC* pDC) {
   CBaseDiagram* diagram = GetDiagram();
   if (!diagram) return;
   CGoPieceStyle* look = GetGameStyle()->GetPieceStyle();
-  const CSize pieceSize = GetSkinManager()->m_sizePiece;
+  const SIZE pieceSize = GetSkinManager()->m_szPieceSize;
   CPlayerManager* players = GetPlayerManager();
   // The newest stone's sequence follows the position's rule: colour + 2 * round - 1.
   const int latest = players->GetSeatOrder(players->GetTurnSeat()) + 2 * diagram->GetRound() - 1;
@@ -85,8 +86,8 @@ void CBaseBoard::DrawPieces(CDC* pDC) {
     CPoint centre = PointToPixel(point);
     centre.x += 2 * point.GetZ();
     centre.y += 2 * point.GetZ();
-    ImageHolder& image = piece->GetColor() == 0 ? look->m_imgBlack : look->m_imgWhite;
-    image.DrawAt(pDC, centre.x - pieceSize.cx / 2, centre.y - pieceSize.cy / 2);
+    const ImageHolder& image = piece->GetColor() == 0 ? look->m_imgBlack : look->m_imgWhite;
+    image.DrawAt(pDC->GetSafeHdc(), centre.x - pieceSize.cx / 2, centre.y - pieceSize.cy / 2);
 
     if (g_bShowMoveNumbers) {
       CString text;
@@ -108,7 +109,7 @@ void CBaseBoard::DrawMarks(CDC* pDC) {
   const int cy = look->GetPieceHeight();
 
   if (!g_bShowMoveNumbers) {
-    const CSize frame = look->m_imgFrame.GetSize();
+    const SIZE frame = look->m_imgFrame.GetSize();
     for (int code : m_LastMoveMarks) {
       CBasePoint point;
       point.SetCode(code);
@@ -116,7 +117,7 @@ void CBaseBoard::DrawMarks(CDC* pDC) {
       if (!IsValidPoint(point)) continue;
       const CPoint c = PointToPixel(point);
       const CRect dest(c.x - cx / 2, c.y - cy / 2, c.x - cx / 2 + cx, c.y - cy / 2 + cy);
-      look->m_imgFrame.DrawStretched(pDC, dest, CRect(0, 0, frame.cx, frame.cy));
+      look->m_imgFrame.DrawStretched(pDC->GetSafeHdc(), dest, CRect(0, 0, frame.cx, frame.cy));
     }
   }
 

@@ -13,10 +13,12 @@
 #include "dialogs/DialogTest.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "platform/com/ComError.h"
 #include "net/MessageTypes.h"
 #include "net/GameBodies.h"
-#include "net/MainFrame.h"
+#include "net/LinkHost.h"
 #include "net/MessageRev.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/base/FixedString.h"
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
@@ -41,14 +43,11 @@ CString NicknameAtSeat(SHORT seat) {
   return person ? FixedToString(person->nickname) : CString();
 }
 
-CMainFrame* FindMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
-// Posts one move, its 20 bytes already in network order, to every listener.
-void PostMove(CMainFrame* frame, const BYTE* networkBytes) {
-  MessageHeader header;
-  header.m_nType = TYPE_MOVE;
-  header.m_nLength = MoveRecord::Size();
-  frame->PostToListeners(&header, networkBytes);
+// Posts one move, its 20 bytes already in network order, to every listener through the main
+// frame's link.
+void PostMove(ILinkHost* frame, const BYTE* networkBytes) {
+  const MessageHeader header(TYPE_MOVE, MoveRecord::Size());
+  frame->PostToListeners(header, networkBytes);
 }
 }  // namespace
 
@@ -67,10 +66,10 @@ void CBaseBoard::OnGameMessage(CMessageRev* envelope) {
     CMessageRev* envelope;
     ~Releaser() { envelope->Release(); }
   } releaser{envelope};
-  HandleGameMessage(envelope->GetHeader(), envelope->GetBody());
+  HandleGameMessage(&envelope->GetHeader(), envelope->GetBody());
 }
 
-void CBaseBoard::HandleGameMessage(MessageHeader* header, const BYTE* body) {
+void CBaseBoard::HandleGameMessage(const MessageHeader* header, const BYTE* body) {
   if (!header) return;
   g_dwStartTick = ::GetTickCount();
   try {
@@ -80,7 +79,7 @@ void CBaseBoard::HandleGameMessage(MessageHeader* header, const BYTE* body) {
   }
 }
 
-void CBaseBoard::DispatchGameMessage(MessageHeader* header, const BYTE* body) {
+void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* body) {
   CPlayerManager* players = GetPlayerManager();
   const SHORT mySeat = players->GetMySeat();
   const DWORD length = header->m_nLength;
@@ -469,7 +468,7 @@ void CBaseBoard::HandleResumeAnswer(const BYTE* body, DWORD length) {
   if (CBaseDiagram* diagram = GetDiagram()) diagram->Reset();
   PlaceHandicapStones();
 
-  CMainFrame* frame = FindMainFrame();
+  ILinkHost* frame = GetLinkHost();
   if (!frame) return;
   for (const MoveRecord& stored : record->m_Moves) {
     MoveRecord move = stored;
@@ -503,7 +502,7 @@ void CBaseBoard::HandleRecoverPlay(const BYTE* body, DWORD length) {
 void CBaseBoard::HandleRecoverMoves(const BYTE* body, DWORD length) {
   const DWORD n = length / MoveRecord::Size();
   if (n == 0 || !body) return;
-  CMainFrame* frame = FindMainFrame();
+  ILinkHost* frame = GetLinkHost();
   if (!frame) return;
   for (DWORD i = 0; i < n; ++i) {
     PostMove(frame, body + i * MoveRecord::Size());

@@ -5,6 +5,7 @@
 #include "net/CommunicationLayer.h"
 #include "window/BoardRegistry.h"
 #include "window/GameStyle.h"
+#include "window/PieceStyle.h"
 #include "window/GoBoard.h"
 #include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
@@ -70,9 +71,9 @@ void CGoBoardImp::MoveTo(int x, int y, int, int) {
   // Without a board for the game type there is nothing to place.
   if (!m_pBoard) return;
   CSkinManager* skin = GetSkinManager();
-  const CPoint origin = skin->m_ptChessOffset;
-  const CSize cell = skin->m_sizePieceInterval;
-  const CSize piece = skin->m_sizePiece;
+  const POINT origin = skin->m_ptChessOffset;
+  const SIZE cell = skin->m_szPieceIntervalSize;
+  const SIZE piece = skin->m_szPieceSize;
   GetGameStyle()->GetPieceStyle()->SetPieceSize(static_cast<SHORT>(piece.cx), static_cast<SHORT>(piece.cy));
 
   const int W = 2 * (origin.x + 9 * cell.cx);

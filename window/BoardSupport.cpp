@@ -1,14 +1,14 @@
 #include "window/BoardSupport.h"
 
-#include "app/MirevoApp.h"
 #include "dialogs/DialogInformation.h"
 #include "net/GameBodies.h"
 #include "window/PlayerManager.h"
+#include "window/WaveResource.h"
 
 namespace board_detail {
 
 void PlaySound(UINT id) {
-  if (g_bSound) CMirevoApp::PlayWaveResource(id);
+  if (g_bSound) PlayWaveResource(id);
 }
 
 void ShowNotice(const CString& prompt) {

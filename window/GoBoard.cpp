@@ -2,8 +2,9 @@
 
 #include "model/GlobalState.h"
 #include "model/MoveNotation.h"
+#include "model/GoDiagram.h"
 #include "model/Registries.h"
-#include "window/DrawingRoutines.h"
+#include "window/DrawRoutines.h"
 #include "window/PlayerManager.h"
 #include "window/SkinManager.h"
 
@@ -20,7 +21,7 @@ void CGoBoard::OnPaint() {
   // The grid, the star points and the coordinates are part of the skin's background image.
   CSkinManager* skin = GetSkinManager();
   const RECT dest{0, 0, W, H};
-  DrawBitmapToRect(&memory, dest, skin->m_hbmFrameBack, skin->m_rcChessBoard, nullptr);
+  DrawBitmapToRect(memory.GetSafeHdc(), dest, skin->m_hbmFrameBack, skin->m_rcChessBoardRect, nullptr);
   DrawPieces(&memory);
   DrawMarks(&memory);
   DrawTerritory(&memory);
@@ -40,7 +41,7 @@ BOOL CGoBoard::CanPlayAt(CBasePoint point) {
   return !diagram->IsForbiddenMove(PlayingOrder(), point, this);
 }
 
-void CGoBoard::HandleGameMessage(MessageHeader* header, const BYTE* body) {
+void CGoBoard::HandleGameMessage(const MessageHeader* header, const BYTE* body) {
   CBaseBoard::HandleGameMessage(header, body);
 }
 

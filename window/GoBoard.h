@@ -17,7 +17,7 @@ class CGoBoard : public CBaseBoard {
   // The point is empty and the Go position allows a stone of the playing colour there.
   BOOL CanPlayAt(CBasePoint point) override;
   CBasePoint TransformPoint(CBasePoint point, SHORT, SHORT) override { return point; }
-  void HandleGameMessage(MessageHeader* header, const BYTE* body) override;
+  void HandleGameMessage(const MessageHeader* header, const BYTE* body) override;
 
   // A star point: four L-shaped corners around the pixel.
   void DrawStarMark(CDC* pDC, int x, int y);

@@ -1,6 +1,7 @@
 #include "window/PlayerTimeControl.h"
 
 #include "model/GlobalState.h"
+#include "model/MoveEntry.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
 #include "net/GameBodies.h"
