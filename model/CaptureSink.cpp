@@ -4,7 +4,7 @@ namespace {
 CaptureSinkSource g_pfnLiveCaptureSinkSource = nullptr;
 }
 
-void CCaptureCounter::AddPrisoners(SHORT colour, SHORT n) {
+void CCaptureCounter::AddPrisoners(int colour, SHORT n) {
   SHORT& counter = m_nPrisoners[colour == 0 ? 0 : 1];
   counter = static_cast<SHORT>(counter + n);
   for (SHORT& c : m_nPrisoners) {

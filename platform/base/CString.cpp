@@ -230,14 +230,16 @@ int CString::Remove(char c) {
 }
 
 int CString::Insert(int index, char c) {
-  const char s[2] = {c, '\0'};
-  return Insert(index, s);
+  if (index < 0) index = 0;
+  if (index > GetLength()) index = GetLength();
+  m_str.insert(static_cast<size_t>(index), 1, c);
+  return GetLength();
 }
 
 int CString::Insert(int index, const char* s) {
   if (index < 0) index = 0;
   if (index > GetLength()) index = GetLength();
-  m_str.insert(static_cast<size_t>(index), s ? s : "");
+  m_str.insert(static_cast<size_t>(index), std::string(s ? s : ""));
   return GetLength();
 }
 

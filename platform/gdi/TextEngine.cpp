@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -58,7 +59,12 @@ const FaceFile& FindFace(Family f) {
   auto it = cache.find(f);
   if (it != cache.end()) return it->second;
   FaceFile out;
-  if (FcInit()) {
+  static const bool initialised = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);  // fontconfig's own caches go at exit, so leak checkers see nothing left
+    return true;
+  }();
+  if (initialised) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(FamilyPattern(f)));
     if (pat) {
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);

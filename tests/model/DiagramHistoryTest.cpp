@@ -100,8 +100,10 @@ TEST_F(DiagramHistory, UndoRoundsTakesBackWholeRounds) {
   ASSERT_EQ(diagram.GetRound(), 2);
   const CBasePiece* black = diagram.GetPieceAt(CBasePoint(3, 3));
 
-  diagram.UndoRounds(2, 0, 0, &board);  // more rounds than played
+  diagram.UndoRounds(2, 0, 0, &board);   // more rounds than played
+  diagram.UndoRounds(-1, 0, 0, &board);  // a negative count must not raise the round
   EXPECT_EQ(diagram.GetBoardMap().size(), 2u);
+  EXPECT_EQ(diagram.GetRound(), 2);
 
   diagram.UndoRounds(1, 0, 0, &board);
   EXPECT_TRUE(diagram.GetBoardMap().empty());

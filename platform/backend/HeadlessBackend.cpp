@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend/Backends.h"
+
+namespace backend {
+
+namespace {
+
+class HeadlessBackend : public ui::Backend {
+ public:
+  explicit HeadlessBackend(SIZE size) : m_size(size) {}
+  const char* Name() const override { return "headless"; }
+  SIZE ScreenSize() const override { return m_size; }
+  void PlayWave(const std::vector<std::uint8_t>&, bool) override {}
+  void StopSound() override {}
+
+ private:
+  SIZE m_size;
+};
+
+SIZE ScreenSetting() {
+  SIZE s{1024, 768};
+  if (const char* v = std::getenv("TAVELO_SCREEN")) {
+    int w = 0, h = 0;
+    if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192)
+      s = SIZE{w, h};
+  }
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<ui::Backend> CreateHeadlessBackend(SIZE screen) {
+  return std::make_unique<HeadlessBackend>(screen);
+}
+std::unique_ptr<ui::Backend> CreateHeadlessBackend() { return CreateHeadlessBackend(ScreenSetting()); }
+
+std::unique_ptr<ui::Backend> CreateBackend() {
+  const char* which = std::getenv("TAVELO_BACKEND");
+  bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                 (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+  bool wantSdl = which ? std::strcmp(which, "sdl") == 0 : display;
+  if (wantSdl) {
+    if (auto b = CreateSdlBackend()) return b;
+    std::fprintf(stderr, "tavelo: the SDL backend could not start; running headless\n");
+  }
+  return CreateHeadlessBackend();
+}
+
+ui::Backend* StartBackend() {
+  static std::unique_ptr<ui::Backend> backend;
+  if (!backend) {
+    backend = CreateBackend();
+    ui::SetBackend(backend.get());
+  }
+  return backend.get();
+}
+
+}  // namespace backend
