@@ -1,7 +1,7 @@
 #include "dialogs/StandInNotice.h"
 
 #include "platform/base/Debug.h"
-#include "platform/mfc/Wnd.h"
+#include "platform/ui/MessageBox.h"
 
 void ShowStandInNotice(const char* caption, const CString& prompt) {
   DebugPrintf("dialog %s: %s\n", caption, static_cast<const char*>(prompt));

@@ -3,8 +3,11 @@
 #include "records/DialogManual.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "platform/mfc/WinApp.h"
 #include "window/BoardSupport.h"
 #include "window/PlayerManager.h"
+
+using namespace board_detail;
 
 CBaseBoard::CBaseBoard() {
   m_hArrow = ::LoadCursor(nullptr, IDC_ARROW);

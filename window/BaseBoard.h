@@ -10,6 +10,8 @@
 #include "model/BasePiece.h"
 #include "model/BasePoint.h"
 #include "model/GameBoard.h"
+#include "platform/mfc/Dc.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Wnd.h"
 
 struct MessageHeader;

@@ -2,6 +2,7 @@
 // selection crosses.
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "platform/mfc/WinApp.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 #include "window/GameStyle.h"

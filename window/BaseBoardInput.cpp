@@ -4,6 +4,7 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "platform/mfc/WinApp.h"
 #include "net/GameBodies.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"

@@ -19,6 +19,7 @@
 #include "net/LinkHost.h"
 #include "net/MessageRev.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/base/Clock.h"
 #include "platform/base/FixedString.h"
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"

@@ -2,6 +2,7 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "platform/mfc/WinApp.h"
 #include "net/CommunicationLayer.h"
 #include "window/BoardRegistry.h"
 #include "window/GameStyle.h"

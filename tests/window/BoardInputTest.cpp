@@ -108,6 +108,7 @@ TEST_P(StaleHoverTest, NoMoveOnceTheGameHasEnded) {
       Post(TYPE_RESIGN, ResignBody{});
       break;
     case TYPE_TIMEOUT:
+      ExpectBoxes(1);  // "超时判输"
       Post(TYPE_TIMEOUT, TimeoutBody{});
       break;
     default: {
@@ -127,11 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Board, StaleHoverTest, testing::Values(TYPE_RESIGN, TYP
 
 TEST_F(BoardInputTest, ClickBeforeTheStartShowsTheStartNoticeEveryTime) {
   GoOnline();
+  ExpectBoxes(2);
   for (int i = 0; i < 2; ++i) Click(PixelOf(9, 9).x, PixelOf(9, 9).y);
   EXPECT_TRUE(Wire(TYPE_MOVE).empty());
   EXPECT_EQ(m_sounds, (std::vector<UINT>{504, 504}));
-  ASSERT_EQ(m_boxes.size(), 2u);
-  EXPECT_EQ(m_boxes[1], "提 示|请按“开始”按钮进行游戏！");
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[1], "提 示|请按“开始”按钮进行游戏！");
 }
 
 TEST_F(BoardInputTest, TheCrossFollowsPlayablePoints) {

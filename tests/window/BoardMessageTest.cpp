@@ -47,13 +47,15 @@ TEST_F(BoardMessageTest, MoveKindsPlaceStonesAndPassTheTurn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     Post(TYPE_NEWGAME, NewGameBody{});
+    Position()->Reset();
     BeginGame();
     MoveRecord m = Move(c.kind, 0, 3, 3, 1);
     m.m_nFrom = m.m_nTo = c.code;
     Post(TYPE_MOVE, m);
     EXPECT_EQ(Position()->HasPieceAt(CBasePoint(3, 3)), c.stone);
     EXPECT_EQ(GetPlayerManager()->GetTurnSeat(), c.turnAfter);
-    EXPECT_EQ(Board()->GetLastMoveMarks(), c.stone ? std::list<PointCode>{303, 303} : std::list<PointCode>{});
+    const std::list<PointCode> marks = c.stone ? std::list<PointCode>{303, 303} : std::list<PointCode>{};
+    EXPECT_EQ(Board()->GetLastMoveMarks(), marks);
   }
 }
 
@@ -116,9 +118,10 @@ TEST_F(BoardMessageTest, AResumeReplaysSilentlyAndTheNextMoveSounds) {
   std::vector<BYTE> body(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + 52);
   const std::vector<BYTE> packed = Pack(moves);
   body.insert(body.end(), packed.begin(), packed.end());
+  ExpectBoxes(1);
   PostRaw(TYPE_RESUMEREQUEST, body.data(), DWORD(body.size()));
-  ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0], "续盘应答|对手[1][me:0]请求续盘，你同意么？");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "续盘应答|对手[1][me:0]请求续盘，你同意么？");
   ASSERT_NE(g_pResumeRecord, nullptr);
   EXPECT_EQ(g_pResumeRecord->m_Moves.size(), 40u);
 
@@ -182,10 +185,11 @@ TEST_F(BoardMessageTest, RefusalsReachOnlyTheAskingSide) {
   DrawAnswerBody refused;
   refused.m_nSeat = 0;  // I refused
   Post(TYPE_DRAWANSWER, refused);
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
   refused.m_nSeat = 1;  // the opponent refused
+  ExpectBoxes(1);
   Post(TYPE_DRAWANSWER, refused);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"提 示|对方不同意和棋！"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"提 示|对方不同意和棋！"});
 }
 
 TEST_F(BoardMessageTest, MyOwnUndoRequestCountsOnceMoreWhenItComesBack) {
@@ -196,7 +200,7 @@ TEST_F(BoardMessageTest, MyOwnUndoRequestCountsOnceMoreWhenItComesBack) {
   request.m_nSteps = 1;
   Post(TYPE_UNDOREQUEST, request);
   EXPECT_EQ(g_nUndoCount, 2);
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
@@ -215,6 +219,7 @@ TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
     m_debug.clear();
     std::vector<BYTE> body(8, 0);
     body[5] = 1;  // the seal's agree; not read by the others
+    if (c.type == TYPE_TIMEOUT) ExpectBoxes(1);  // "超时判输"
     PostRaw(c.type, body.data(), DWORD(body.size()));
     EXPECT_EQ(g_nGameState, c.stateAfter);
     EXPECT_EQ(CountDebug(c.save), 1);
@@ -249,6 +254,7 @@ TEST_F(BoardMessageTest, AResumeRequestTakesOnlyTheMovesItsBodyHolds) {
   std::vector<BYTE> body(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + 52);
   const std::vector<BYTE> packed = Pack(Game(2));
   body.insert(body.end(), packed.begin(), packed.end());
+  ExpectBoxes(1);  // the answer dialog
   PostRaw(TYPE_RESUMEREQUEST, body.data(), DWORD(body.size()));
   ASSERT_NE(g_pResumeRecord, nullptr);
   EXPECT_EQ(g_pResumeRecord->m_nMoveCount, 2);
@@ -297,9 +303,10 @@ TEST_F(BoardMessageTest, NicknamesFromFixedArraysAreCopiedBounded) {
   std::memset(opponent->nickname, 'A', sizeof opponent->nickname);  // no terminator
   DrawRequestBody request;
   request.m_nSeat = 1;
+  ExpectBoxes(1);
   Post(TYPE_DRAWREQUEST, request);
-  ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0], "和棋确认|“" + std::string(sizeof opponent->nickname, 'A') + "”要和棋，您同意么？");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "和棋确认|“" + std::string(sizeof opponent->nickname, 'A') + "”要和棋，您同意么？");
 }
 
 // A board whose handling runs into a failing COM call.

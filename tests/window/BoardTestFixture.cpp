@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "net/LinkHost.h"
+#include "platform/sys/ModulePath.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/Sound.h"
 #include "window/BoardRegistry.h"
 
@@ -29,8 +29,14 @@ std::vector<BYTE> WaveOf(UINT id) {
 
 }  // namespace
 
+void UseBuiltSkin() {
+  // The skins are drawn into the build tree's top folder; the tests run two folders below it.
+  static const CString folder = GetModuleFolder();
+  SetModulePathForTesting(folder + "..\\..\\tavelo");
+}
+
 void BoardTest::SetUp() {
-  m_oldClock = SetClock(&m_clock);
+  UseBuiltSkin();
   SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
   for (UINT id : {501u, 502u, 503u, 504u}) {
     if (!FindResource(nullptr, id, "WAVE")) {
@@ -40,21 +46,6 @@ void BoardTest::SetUp() {
     }
   }
   ui::ClearPlayedSounds();
-  // Message boxes (the dialog stand-ins, the board's own boxes) are kept and answered with OK.
-  ui::SetIdleHook([this](int) {
-    for (HWND hwnd : ui::GetModalWindows()) {
-      ui::MessageBoxInfo info;
-      if (ui::GetMessageBoxInfo(hwnd, &info)) {
-        m_boxes.push_back(info.caption + "|" + info.text);
-        m_boxTexts.push_back(info.text);
-        ui::EndModalLoop(hwnd, IDOK);
-        return;
-      }
-    }
-    // A modal loop of anything else would wait for ever on the virtual clock: end it.
-    const std::vector<HWND> modal = ui::GetModalWindows();
-    if (!modal.empty()) ui::EndModalLoop(modal.back(), -1);
-  });
 
   g_nGameType = GAMETYPE_GO;
   g_nSeatCount = 2;
@@ -88,9 +79,7 @@ void BoardTest::TearDown() {
   m_imp.reset();
   m_recorder.DestroyWindow();
   m_top.DestroyWindow();
-  ui::SetIdleHook(nullptr);
   SetDebugSink(nullptr);
-  SetClock(m_oldClock);
   EXPECT_EQ(CMessageRev::LiveCount(), 0) << "every envelope is released once";
 }
 
@@ -118,16 +107,25 @@ void BoardTest::BeginGame() {
 }
 
 void BoardTest::Pump() {
-  MSG msg;
-  for (int guard = 0; guard < 100000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
-    ::DispatchMessage(&msg);
-  }
+  m_ui.PumpUntilIdle();
   for (const ui::PlayedSound& sound : ui::GetPlayedSounds()) {
     for (UINT id : {501u, 502u, 503u, 504u}) {
       if (sound.wave == WaveOf(id)) m_sounds.push_back(id);
     }
   }
   ui::ClearPlayedSounds();
+}
+
+std::vector<std::string> BoardTest::Boxes() const {
+  std::vector<std::string> out;
+  for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.caption + "|" + box.text);
+  return out;
+}
+
+std::vector<std::string> BoardTest::BoxTexts() const {
+  std::vector<std::string> out;
+  for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.text);
+  return out;
 }
 
 void BoardTest::PostRaw(WORD type, const BYTE* body, DWORD length) {
@@ -147,17 +145,12 @@ void BoardTest::PostMove(SHORT kind, SHORT colour, SHORT x, SHORT y, SHORT round
 }
 
 void BoardTest::Hover(int x, int y) {
-  POINT p{x, y};
-  ::ClientToScreen(m_imp->GetWindowHandle(), &p);
-  ui::InjectMouseMove(p);
+  m_ui.MoveTo(m_imp->GetWindowHandle(), POINT{x, y});
   Pump();
 }
 
 void BoardTest::Click(int x, int y) {
-  POINT p{x, y};
-  ::ClientToScreen(m_imp->GetWindowHandle(), &p);
-  ui::InjectMouseButton(ui::MouseButton::Left, true, p);
-  ui::InjectMouseButton(ui::MouseButton::Left, false, p);
+  m_ui.Click(m_imp->GetWindowHandle(), POINT{x, y});
   Pump();
 }
 

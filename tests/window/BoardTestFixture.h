@@ -1,7 +1,8 @@
 // A Go board at a two-seat table, driven headless: the board adapter under a top-level window, the
 // send path looped back through a frame's link that posts envelopes to the listener windows as the
-// main frame does, a recorder listener that keeps every message the board sent, a virtual clock, and
-// message boxes answered (and kept) as they open.
+// main frame does, a recorder listener that keeps every message the board sent, and the window
+// driver with its virtual clock. A test that expects message boxes (the dialog stand-ins) says so
+// with ExpectBoxes before the action.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/sock/GameSock.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/GoBoard.h"
 #include "window/PlayerManager.h"
@@ -97,6 +99,9 @@ class FrameSock : public IGameSock {
   bool Receive(long) override { return true; }
 };
 
+// The program's skin is the one the build drew (the skin manager looks for it beside the program).
+void UseBuiltSkin();
+
 class BoardTest : public ::testing::Test {
  public:
   static constexpr DWORD kMyId = 1001;
@@ -115,6 +120,13 @@ class BoardTest : public ::testing::Test {
 
   // Dispatches everything posted (and the paints), answering message boxes.
   void Pump();
+  // The next n message boxes are answered with OK.
+  void ExpectBoxes(int n = 1) {
+    for (int i = 0; i < n; ++i) m_ui.AnswerMessageBox("", IDOK);
+  }
+  // The message boxes that came up, as "caption|text", and their texts alone.
+  std::vector<std::string> Boxes() const;
+  std::vector<std::string> BoxTexts() const;
   // Posts a message to every listener as the frame does; body given in host order.
   template <class Body>
   void Post(WORD type, Body body) {
@@ -130,6 +142,8 @@ class BoardTest : public ::testing::Test {
   void HoverAndClick(int x, int y) { Hover(x, y), Click(x, y); }
   // Pixel centre of a point on the live geometry.
   static CPoint PixelOf(int x, int y) { return CPoint(28 + 27 * x, 28 + 27 * y); }
+  // The screen pixel (0xRRGGBB) at a board client point, after painting.
+  std::uint32_t BoardPixel(int x, int y) const { return m_ui.ScreenPixel(kBoardX + x, kBoardY + y); }
 
   CGoBoard* Board() { return static_cast<CGoBoard*>(m_imp->GetHostedBoard()); }
   CGoDiagram* Position() { return static_cast<CGoDiagram*>(GetDiagram()); }
@@ -141,16 +155,13 @@ class BoardTest : public ::testing::Test {
   std::vector<Received> Wire(WORD type) const;
   int CountDebug(const std::string& prefix) const;
 
-  VirtualClock m_clock{100000};
-  Clock* m_oldClock = nullptr;
+  UiDriver m_ui;
   CWnd m_top;
   std::unique_ptr<CGoBoardImp> m_imp;
   RecorderWnd m_recorder;
   PostingLinkWindow m_linkWindow;
   FrameSock m_sock;
   std::unique_ptr<CServerLink> m_link;
-  std::vector<std::string> m_boxes;     // message boxes, "caption|text"
-  std::vector<std::string> m_boxTexts;  // their texts alone
   std::vector<std::string> m_debug;   // debug lines (dialog stand-ins, SaveGame)
   std::vector<UINT> m_sounds;         // sounds played
 };

@@ -97,16 +97,15 @@ TEST_F(ClockTest, AClockTickingOnTheVirtualClockSendsTheTimeOutOnce) {
   GetPlayerTimeControl()->m_nBasicTime = 10;
   GetPlayerTimeControl()->m_nPeriodLength = 5;
   BeginGame();  // local table: the time-out comes back at once
+  ExpectBoxes(1);
   tick.SetTimer(1, 1000);
-  for (int second = 0; second < 30; ++second) {
-    m_clock.Advance(1000);
-    Pump();
-  }
+  m_ui.Advance(30000);
+  Pump();
   EXPECT_EQ(Sent(TYPE_TIMEOUT).size(), 1u);
   EXPECT_EQ(g_nGameState, 3);
   // The check at 16 s (over basic 10 + period 5) sends; that tick still counts its second.
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 17);
-  EXPECT_EQ(m_boxTexts, std::vector<std::string>{"超时判输"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"超时判输"});
 }
 
 }  // namespace
