@@ -3,10 +3,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <vector>
 
+#include "platform/gdi/GdiResources.h"
 #include "platform/mfc/Dc.h"
-#include "platform/sys/Resources.h"
 
 namespace {
 std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temps() {
@@ -81,36 +80,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCSTR face, CDC*) {
   return CreateFontIndirect(&lf);
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) {
-  HRSRC res = ::FindResource(nullptr, id, RT_BITMAP);
-  if (!res) return FALSE;
-  const auto* data = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, res)));
-  DWORD size = ::SizeofResource(nullptr, res);
-  if (!data || size < 16) return FALSE;
-  if (data[0] == 'B' && data[1] == 'M') return Attach(::LoadBitmapFromMemory(data, size));
-  // A bitmap resource without its file header: put one in front (header, palette, then bits).
-  std::uint32_t headerSize =
-      data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
-  if (headerSize < 12 || headerSize > size) return FALSE;
-  std::uint32_t bits = 0, colours = 0;
-  if (headerSize >= 40) {
-    bits = data[14] | (data[15] << 8);
-    colours = data[32] | (data[33] << 8) | (data[34] << 16) | (static_cast<std::uint32_t>(data[35]) << 24);
-  } else {
-    bits = data[10] | (data[11] << 8);
-  }
-  if (colours == 0 && bits <= 8) colours = 1u << bits;
-  if (colours > 256) return FALSE;
-  std::uint32_t offset = 14 + headerSize + colours * (headerSize >= 40 ? 4 : 3);
-  std::vector<std::uint8_t> file(14 + size);
-  std::uint32_t fileSize = static_cast<std::uint32_t>(file.size());
-  file[0] = 'B';
-  file[1] = 'M';
-  for (int i = 0; i < 4; ++i) file[2 + i] = static_cast<std::uint8_t>(fileSize >> (8 * i));
-  for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
-  std::memcpy(file.data() + 14, data, size);
-  return Attach(::LoadBitmapFromMemory(file.data(), file.size()));
-}
+BOOL CBitmap::LoadBitmap(UINT id) { return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(id))); }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));

@@ -1,0 +1,95 @@
+#include "net/MainFrame.h"
+
+#include <algorithm>
+
+#include "model/GlobalState.h"
+#include "net/ProtocolValues.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+CMainFrame::MainViewFactory& ViewFactory() {
+  static CMainFrame::MainViewFactory factory;
+  return factory;
+}
+
+std::shared_ptr<sock::Transport>& Transport() {
+  static std::shared_ptr<sock::Transport> transport;
+  return transport;
+}
+
+}  // namespace
+
+void CMainFrame::SetMainViewFactory(MainViewFactory factory) { ViewFactory() = std::move(factory); }
+void CMainFrame::SetTransportForTesting(std::shared_ptr<sock::Transport> transport) {
+  Transport() = std::move(transport);
+}
+
+CMainFrame::CMainFrame() {
+  // The link exists from the start, so that listeners may register before the window is made.
+  m_pLink = std::make_unique<CServerLink>(*this, nullptr);
+}
+
+CMainFrame::~CMainFrame() {
+  m_pLink.reset();
+  m_pGameSock.reset();
+  m_pSockLoop.reset();
+}
+
+CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~FWS_ADDTOTITLE;
+  if (g_bShowOnTop) cs.dwExStyle |= WS_EX_TOPMOST;
+  if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+  cs.style &= ~WS_BORDER;
+  cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+  return TRUE;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+  // The socket control instead of a view.
+  LoadProtocolValues();
+  m_SockSite.CreateEx(0, nullptr, "GamePexSock", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
+                      IDC_GAMESOCK);
+  m_pSockLoop = std::make_unique<sock::UiSockLoop>();
+  auto transport = Transport() ? Transport() : std::make_shared<sock::TcpTransport>();
+  m_pGameSock = std::make_unique<CGameSock>(*m_pSockLoop, transport, this);
+  m_pLink = std::make_unique<CServerLink>(*this, m_pGameSock.get());
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  // Listeners added before the window was made move to the link that owns the socket.
+  const std::vector<HWND> early = m_pLink ? m_pLink->GetListeners() : std::vector<HWND>{};
+  if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  for (HWND listener : early) {
+    const auto& now = m_pLink->GetListeners();
+    if (std::find(now.begin(), now.end(), listener) == now.end()) m_pLink->AddListener(listener);
+  }
+  if (ViewFactory()) m_pMainView = ViewFactory()(this, IDC_MAINVIEW);
+  return 0;
+}
+
+void CMainFrame::ActivateFrame(int) { CFrameWnd::ActivateFrame(SW_SHOWMAXIMIZED); }
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (!m_pLink->OnTimer(static_cast<UINT>(id))) CFrameWnd::OnTimer(id);
+}
+
+void CMainFrame::CloseGame() {
+  m_pLink->SetClosing(true);
+  CWnd* main = AfxGetMainWnd();
+  (main ? main : this)->PostMessage(WM_CLOSE);
+}
+
+bool CMainFrame::PostGameMessage(HWND listener, CMessageRev* envelope) {
+  return ::PostMessage(listener, WM_GAMEMESSAGE, reinterpret_cast<WPARAM>(envelope), 0) != FALSE;
+}
+
+void CMainFrame::ShowMessageBox(const char* text, const char* caption) {
+  MessageBox(text, caption, caption ? MB_OK | MB_ICONINFORMATION : MB_OK);
+}
+
+bool CMainFrame::AskYesNo(const char* text) { return MessageBox(text, nullptr, MB_YESNO) == IDYES; }

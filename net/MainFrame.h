@@ -1,0 +1,73 @@
+// CMainFrame: the game window. It hosts the socket control, connects to the game server (through
+// the proxy when one is set), logs in and keeps the link alive; its link (CServerLink) receives and
+// distributes the messages. The main view is its child.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "net/ServerLink.h"
+#include "platform/mfc/FrameWnd.h"
+#include "platform/sock/GameSock.h"
+#include "platform/sock/UiSockLoop.h"
+
+constexpr UINT IDC_GAMESOCK = 0x5001;
+constexpr UINT IDC_MAINVIEW = 332;
+
+class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  void ConnectServer() { m_pLink->ConnectServer(); }
+  void AddListener(HWND listener) { m_pLink->AddListener(listener); }
+  void PostToListeners(const MessageHeader& header, const BYTE* body) {
+    m_pLink->PostToListeners(header, body);
+  }
+  // Sets the closing flag and posts WM_CLOSE to the application's main window.
+  void CloseGame() override;
+  bool IsClosing() const { return m_pLink->IsClosing(); }
+
+  IGameSock* GetGameSock() const { return m_pGameSock.get(); }
+  CServerLink& GetLink() { return *m_pLink; }
+  CWnd* GetMainView() const { return m_pMainView; }
+
+  // Makes the main view as the frame's child (the view's own part provides it); none until set.
+  using MainViewFactory = std::function<CWnd*(CMainFrame* frame, UINT id)>;
+  static void SetMainViewFactory(MainViewFactory factory);
+  // The transport of the socket control (TCP unless a test installs another).
+  static void SetTransportForTesting(std::shared_ptr<sock::Transport> transport);
+
+  // The socket control's events.
+  void OnSocketConnect(short result) override { m_pLink->OnSocketConnect(result); }
+  void OnSocketReceive(const std::uint8_t* data, long count) override {
+    m_pLink->OnSocketReceive(data, count);
+  }
+
+  void ActivateFrame(int nCmdShow = -1) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnNcPaint() override {}
+  BOOL OnEraseBkgnd(CDC*) override { return 0; }
+
+  // ILinkWindow
+  void SetLinkTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
+  void KillLinkTimer(UINT id) override { KillTimer(id); }
+  bool PostGameMessage(HWND listener, CMessageRev* envelope) override;
+  void ShowMessageBox(const char* text, const char* caption) override;
+  bool AskYesNo(const char* text) override;
+
+ private:
+  std::unique_ptr<sock::UiSockLoop> m_pSockLoop;
+  std::unique_ptr<CGameSock> m_pGameSock;
+  CWnd m_SockSite;  // the control's window, "GamePexSock"
+  CWnd* m_pMainView = nullptr;
+  std::unique_ptr<CServerLink> m_pLink;
+};
+
+// The application's main window as the game frame, or null.
+CMainFrame* GetMainFrame();

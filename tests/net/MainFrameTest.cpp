@@ -1,0 +1,143 @@
+// The game window against the fake game server over loopback TCP, on the user-interface loop with
+// the virtual clock of the test driver.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/GlobalState.h"
+#include "net/CommunicationLayer.h"
+#include "net/MainFrame.h"
+#include "net/ProtocolValues.h"
+#include "net/TableNotice.h"
+#include "tests/support/FakeGameServer.h"
+#include "tests/support/UiDriver.h"
+#include "window/PlayerManager.h"
+
+namespace {
+
+// A listener window: notes each message type and releases the envelope once, as every listener does.
+class CListenerWnd : public CWnd {
+ public:
+  std::vector<WORD> types;
+  std::vector<testsupport::Bytes> bodies;
+
+ protected:
+  BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message != WM_GAMEMESSAGE) return CWnd::OnMessage(message, wParam, lParam, result);
+    auto* envelope = reinterpret_cast<CMessageRev*>(wParam);
+    types.push_back(envelope->GetType());
+    const BYTE* body = envelope->GetBody();
+    bodies.emplace_back(body, body + (body ? envelope->GetLength() : 0));
+    envelope->Release();
+    *result = 0;
+    return TRUE;
+  }
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetProtocolValues(DefaultProtocolValues());
+    g_nLocalMode = 0;
+    g_nMyStatus = 4;
+    g_nSeatCount = 2;
+    g_nDeskNo = 3;
+    g_strGameServerIp = "127.0.0.1";
+    g_nGameServerPort = server.Port();
+    for (auto [id, seat] : {std::pair{501u, SHORT(0)}, std::pair{502u, SHORT(1)}}) {
+      UserInfoBody u;
+      u.id = id, u.status = 4, u.seatno = seat;
+      std::strcpy(u.username, id == 501 ? "me" : "you");
+      GetPlayerManager()->AddPerson(&u);
+      server.AddUser(u);
+    }
+    GetPlayerManager()->SetMyId(501);
+    listener.CreateEx(0, nullptr, "listener", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+    frame = new CMainFrame();  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, "tavelo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
+    frame->AddListener(listener.m_hWnd);
+  }
+  void TearDown() override {
+    if (::IsWindow(frameHwnd())) frame->DestroyWindow();
+    listener.DestroyWindow();
+    ui.PumpUntilIdle();
+    DestroyCommunicationLayer();
+    DestroyPlayerManager();
+    g_nLocalMode = 1;
+    g_bSequenced = 0;
+    EXPECT_EQ(CMessageRev::LiveCount(), 0);
+  }
+  HWND frameHwnd() const { return frame ? frame->m_hWnd : nullptr; }
+  int Seen(WORD type) const {
+    return static_cast<int>(std::count(listener.types.begin(), listener.types.end(), type));
+  }
+
+  UiDriver ui;
+  sock::UiSockLoop serverLoop;
+  testsupport::FakeGameServer server{serverLoop};
+  CListenerWnd listener;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
+  EXPECT_NE(ui.FindByText("GamePexSock"), nullptr);
+  frame->ConnectServer();
+  ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_JOINRESULT) == 1; }));
+  EXPECT_EQ(Seen(TYPE_SEQUENCE), 1);
+  EXPECT_EQ(Seen(TYPE_USERLIST), 1);
+  EXPECT_EQ(g_bSequenced, 1);
+  testsupport::FakeGameServer::Session* session = server.SessionOf(501);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->login.m_nDeskNo, 3);
+  EXPECT_EQ(server.FramesOfType(TYPE_HEARTBEAT), 1);  // the one sent on the sequence
+
+  // 30 s later the heartbeat falls due; the server's moves keep the link watchdog quiet.
+  ui.Advance(29000);
+  EXPECT_EQ(server.FramesOfType(TYPE_HEARTBEAT), 1);
+  ui.Advance(1000);
+  ASSERT_TRUE(ui.PumpUntil([&] { return server.FramesOfType(TYPE_HEARTBEAT) == 2; }));
+
+  server.SetRelay(true);
+  MoveRecord mine;
+  mine.m_nKind = 2, mine.m_nFrom = mine.m_nTo = 1010, mine.m_nRound = 1;
+  MessageHeader h(TYPE_MOVE, MoveRecord::Size());
+  GetCommunicationLayer()->SendMsg(&h, &mine);
+  MoveRecord theirs;
+  theirs.m_nKind = 2, theirs.m_nColor = 1, theirs.m_nFrom = theirs.m_nTo = 909, theirs.m_nRound = 1;
+  server.Send(*session, TYPE_MOVE, theirs);
+  ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_MOVE) == 2; }));
+  EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
+  EXPECT_EQ(session->reader.Frames().back().type, TYPE_MOVE);
+  EXPECT_TRUE(ui.Screenshot("mainframe.png"));
+}
+
+TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSecondExpiry) {
+  std::vector<std::string> notices;
+  SetTableNoticeSink([&](const char* text) { notices.push_back(text); });
+  frame->ConnectServer();
+  ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_JOINRESULT) == 1; }));
+  // The server goes away: nothing arrives any more and a new connection is refused.
+  int deadPort;
+  {
+    testsupport::LoopListener gone(serverLoop, [](int) {});
+    deadPort = gone.Port();
+  }
+  g_nGameServerPort = deadPort;
+  ui.Advance(44999);
+  EXPECT_TRUE(notices.empty());
+  ui.Advance(1);
+  ASSERT_TRUE(ui.PumpUntil([&] { return notices.size() == 2; }));
+  EXPECT_EQ(notices[0], "正在断线重连，请稍后……");
+  EXPECT_EQ(notices[1], "没能成功连上游戏服务器！！");
+  // The retry 5 s later is the second expiry: the save question, then the window closes.
+  ui.AnswerMessageBox("您要保存棋局么", IDNO);
+  ui.Advance(5000);
+  ASSERT_TRUE(ui.PumpUntil([&] { return !::IsWindow(frameHwnd()); }));
+  frame = nullptr;
+  EXPECT_EQ(g_nGameState, 3);
+  EXPECT_EQ(ui.PendingAnswers(), 0u);
+  SetTableNoticeSink(nullptr);
+}
+
+}  // namespace
