@@ -26,8 +26,8 @@ class CBaseBoard : public CWnd, public IGameBoard {
 
   // ---- virtual operations, in slot order ----
   virtual void ReservedA() {}
-  // A file dialog for "*.gor" and the position's (empty) archive form. No caller.
-  virtual void SaveOrLoad(bool save);
+  // Saving or loading the position through its archive form, which is empty; nothing calls it.
+  virtual void SaveOrLoad(bool) {}
   // The piece on the point has the local player's colour.
   virtual BOOL IsOwnPiece(CBasePoint point);
   virtual BOOL ReservedB(int, int, int) { return FALSE; }
