@@ -1,12 +1,26 @@
 #include "window/BoardRegistry.h"
 
+#include "model/CaptureSink.h"
 #include "model/GameBoard.h"
 #include "model/GlobalState.h"
 #include "window/GoBoard.h"
+#include "window/PlayerManager.h"
 
 namespace {
 // The position model asks the live board whether a point is on the board; it must not make one.
 IGameBoard* LiveBoard() { return g_pBoardRegistry ? g_pBoardRegistry->Find() : nullptr; }
+
+// The live position counts its captures into the player table, whose counters the panels show.
+class PlayerTableCaptures : public ICaptureSink {
+ public:
+  SHORT GetPrisoners(SHORT colour) override { return GetPlayerManager()->GetPrisoners(colour); }
+  void AddPrisoners(SHORT colour, SHORT n) override { GetPlayerManager()->AddPrisoners(colour, n); }
+};
+
+ICaptureSink* LiveCaptures() {
+  static PlayerTableCaptures captures;
+  return &captures;
+}
 }  // namespace
 
 CBaseBoard* BoardRegistry::GetOrCreate() {
@@ -31,6 +45,7 @@ CBaseBoard* GetBoard() {
   if (!g_pBoardRegistry) {
     g_pBoardRegistry = new BoardRegistry;
     SetGameBoardLookup(&LiveBoard);
+    SetLiveCaptureSinkSource(&LiveCaptures);
   }
   return g_pBoardRegistry->GetOrCreate();
 }

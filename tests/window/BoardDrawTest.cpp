@@ -64,8 +64,8 @@ TEST_F(BoardDrawTest, TheLastMoveFrameGivesWayToMoveNumbers) {
 }
 
 TEST_F(BoardDrawTest, TerritoryMarksOwnedPointsAndDeadStones) {
-  // A black wall on column 8 and a white wall on column 10 split the board; column 9 between them
-  // is neutral. The white stone at (3,3) lies in black's area and is dead.
+  // A black wall on column 8 and a white wall on column 10 split the board. The white stone at
+  // (3,3) lies in black's area and is dead.
   for (SHORT y = 0; y <= 18; ++y) Stone(0, 8, y), Stone(1, 10, y);
   Stone(1, 3, 3);
   Position()->JudgeTerritory();
@@ -73,13 +73,27 @@ TEST_F(BoardDrawTest, TerritoryMarksOwnedPointsAndDeadStones) {
   const std::uint32_t wallBefore = BoardPixel(PixelOf(8, 5).x, PixelOf(8, 5).y);
   g_bShowTerritory = 1;
   Repaint();
-  const CPoint dead = PixelOf(3, 3), black = PixelOf(2, 12), white = PixelOf(14, 5), neutral = PixelOf(9, 5);
+  const CPoint dead = PixelOf(3, 3), black = PixelOf(2, 12), white = PixelOf(14, 5);
   EXPECT_EQ(BoardPixel(dead.x, dead.y), 0x000000u) << "a dead white stone gets black's square";
   EXPECT_EQ(BoardPixel(black.x + 3, black.y + 3), 0x000000u);
   EXPECT_EQ(BoardPixel(white.x - 4, white.y - 4), 0xFFFFFFu);
-  EXPECT_EQ(BoardPixel(neutral.x, neutral.y), kNeutral);
-  EXPECT_EQ(CountAround(9, 5, kNeutral, 6), 64) << "an 8 x 8 square";
+  EXPECT_EQ(CountAround(14, 5, 0xFFFFFF, 6), 64) << "an 8 x 8 square";
   EXPECT_EQ(BoardPixel(PixelOf(8, 5).x, PixelOf(8, 5).y), wallBefore) << "an owner's own stone is not marked";
+}
+
+TEST_F(BoardDrawTest, NeutralPointsGetADarkRedSquareAndNeutralStonesNone) {
+  // Two eyes, black's at (10,10) and white's in the corner at (0,9); the judgement leaves the open
+  // board and the white stone at (2,10) neutral.
+  for (auto [x, y] : {std::pair{10, 11}, {11, 10}, {1, 11}, {10, 9}, {9, 10}}) Stone(0, SHORT(x), SHORT(y));
+  for (auto [x, y] : {std::pair{0, 10}, {1, 9}, {0, 8}, {2, 10}}) Stone(1, SHORT(x), SHORT(y));
+  Position()->JudgeTerritory();
+  Repaint();
+  const std::uint32_t stoneBefore = BoardPixel(PixelOf(2, 10).x, PixelOf(2, 10).y);
+  g_bShowTerritory = 1;
+  Repaint();
+  EXPECT_EQ(CountAround(5, 5, kNeutral, 6), 64);
+  EXPECT_EQ(BoardPixel(PixelOf(10, 10).x, PixelOf(10, 10).y), 0x000000u) << "black's eye";
+  EXPECT_EQ(BoardPixel(PixelOf(2, 10).x, PixelOf(2, 10).y), stoneBefore);
 }
 
 TEST_F(BoardDrawTest, CoordinatesWaitForTheFirstSeat) {
