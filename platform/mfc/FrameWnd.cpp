@@ -15,10 +15,12 @@ CCreateContext* ContextOf(LPCREATESTRUCT cs) {
 BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                        LPCTSTR, DWORD exStyle, CCreateContext* context) {
   m_strTitle = windowName ? windowName : "";
-  int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top;
-  if (rect.left == CW_USEDEFAULT) {
-    x = y = CW_USEDEFAULT;
-    w = h = CW_USEDEFAULT;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, w = CW_USEDEFAULT, h = CW_USEDEFAULT;
+  if (rect.left != CW_USEDEFAULT) {
+    x = rect.left;
+    y = rect.top;
+    w = rect.right - rect.left;
+    h = rect.bottom - rect.top;
   }
   return CreateEx(exStyle, className, windowName, style, x, y, w, h, parent ? parent->m_hWnd : nullptr,
                   nullptr, context);

@@ -84,18 +84,24 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(cursor)),
                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(background)),
                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(icon)));
+  const char* name = nullptr;
   for (auto& n : names)
-    if (*n == buf) return n->c_str();
-  names.push_back(std::make_unique<std::string>(buf));
+    if (*n == buf) name = n->c_str();
+  if (!name) {
+    names.push_back(std::make_unique<std::string>(buf));
+    name = names.back()->c_str();
+  }
   WNDCLASS wc{};
+  if (GetClassInfo(nullptr, name, &wc)) return name;
+  wc = WNDCLASS{};
   wc.style = classStyle;
   wc.lpfnWndProc = ::DefWindowProc;
   wc.hCursor = cursor;
   wc.hbrBackground = background;
   wc.hIcon = icon;
-  wc.lpszClassName = names.back()->c_str();
+  wc.lpszClassName = name;
   RegisterClass(&wc);
-  return names.back()->c_str();
+  return name;
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -57,9 +57,10 @@ class MainFrameTest : public ::testing::Test {
     frame = new CMainFrame();  // deletes itself with its window
     ASSERT_TRUE(frame->Create(nullptr, "tavelo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
     frame->AddListener(listener.m_hWnd);
+    m_frameHwnd = frame->m_hWnd;
   }
   void TearDown() override {
-    if (::IsWindow(frameHwnd())) frame->DestroyWindow();
+    if (::IsWindow(frameHwnd())) ::DestroyWindow(frameHwnd());
     listener.DestroyWindow();
     ui.PumpUntilIdle();
     DestroyCommunicationLayer();
@@ -68,7 +69,9 @@ class MainFrameTest : public ::testing::Test {
     g_bSequenced = 0;
     EXPECT_EQ(CMessageRev::LiveCount(), 0);
   }
-  HWND frameHwnd() const { return frame ? frame->m_hWnd : nullptr; }
+  // The frame's window; the object is gone once the window is.
+  HWND frameHwnd() const { return m_frameHwnd; }
+  HWND m_frameHwnd = nullptr;
   int Seen(WORD type) const {
     return static_cast<int>(std::count(listener.types.begin(), listener.types.end(), type));
   }

@@ -41,6 +41,23 @@ TEST(Modal, AMessageBoxKeepsPostedMessagesAndTimersRunningAndReturnsTheAnswer) {
   EXPECT_EQ(ui.MessageBoxes()[0].caption, "翠岫游戏");
 }
 
+TEST(Modal, LongTextWrapsWithinABoxCentredOnItsOwner) {
+  UiDriver ui;
+  HWND owner = MakeTop(112, 84, 800, 600, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  RECT box{};
+  ui.OnModal("游戏结束", [&](HWND h) {
+    GetWindowRect(h, &box);
+    EXPECT_TRUE(ui.Screenshot(testing::TempDir() + "messagebox_long.png"));
+    ui.Key('Y');
+  });
+  std::string text = "不能连接服务器，游戏结束，您要保存棋局么？";
+  for (int i = 0; i < 3; ++i) text += text;
+  EXPECT_EQ(MessageBox(owner, text.c_str(), "中国象棋-翠岫游戏", MB_YESNOCANCEL | MB_ICONWARNING), IDYES);
+  EXPECT_LE(box.right - box.left, 480);  // lines of at most 380 pixels beside the icon
+  EXPECT_GT(box.bottom - box.top, 120);  // several lines
+  EXPECT_EQ((box.left + box.right) / 2, 112 + 400);
+}
+
 TEST(Modal, ModalLoopsNestAndEndInsideOut) {
   UiDriver ui;
   HWND owner = MakeTop(0, 0, 300, 200);
