@@ -13,8 +13,8 @@ IGameBoard* LiveBoard() { return g_pBoardRegistry ? g_pBoardRegistry->Find() : n
 // The live position counts its captures into the player table, whose counters the panels show.
 class PlayerTableCaptures : public ICaptureSink {
  public:
-  SHORT GetPrisoners(SHORT colour) override { return GetPlayerManager()->GetPrisoners(colour); }
-  void AddPrisoners(SHORT colour, SHORT n) override { GetPlayerManager()->AddPrisoners(colour, n); }
+  SHORT GetPrisoners(int colour) const override { return GetPlayerManager()->GetPrisoners(colour); }
+  void AddPrisoners(int colour, SHORT n) override { GetPlayerManager()->AddPrisoners(colour, n); }
 };
 
 ICaptureSink* LiveCaptures() {
