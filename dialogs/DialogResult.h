@@ -15,7 +15,8 @@ class CDialogResult {
   void ShowModeless(CWnd* parent = nullptr) {
     (void)parent;
     CString text;
-    for (int i = 0; i < 10; i += 2) text.AppendFormat("%d/%d ", m_Result.m_nValues[i], m_Result.m_nValues[i + 1]);
+    for (int i = 0; i < 10; i += 2)
+      text.AppendFormat("%d/%d ", m_Result.m_nValues[i], m_Result.m_nValues[i + 1]);
     ShowStandInNotice("CDialogResult", text);
     delete this;
   }

@@ -21,9 +21,9 @@ struct GameRecord {
   SHORT m_nFirstOrder = 0;  // order of the player at the first seat
   SHORT m_nTurnOrder = 0;   // order of the player at the seat to move
   SHORT m_nSpareSetting = 0;
-  SHORT m_nBasicTime = 0;     // seconds
+  SHORT m_nBasicTime = 0;  // seconds
   SHORT m_nPeriodCount = 0;
-  SHORT m_nPeriodLength = 0;  // seconds
+  SHORT m_nPeriodLength = 0;   // seconds
   SHORT m_nUndoCount[2] = {};  // undo requests used, by absolute seat number
   SHORT m_nHandicap = 0;
   SHORT m_nKomi = 0;       // komi truncated toward zero

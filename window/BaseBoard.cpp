@@ -1,9 +1,9 @@
 #include "window/BaseBoard.h"
 
-#include "records/DialogManual.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
+#include "records/DialogManual.h"
 #include "window/BoardSupport.h"
 #include "window/PlayerManager.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "platform/mfc/WinApp.h"
 #include "net/GameBodies.h"
+#include "platform/mfc/WinApp.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 #include "window/PlayerManager.h"

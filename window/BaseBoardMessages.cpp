@@ -13,14 +13,14 @@
 #include "dialogs/DialogTest.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "platform/com/ComError.h"
-#include "net/MessageTypes.h"
 #include "net/GameBodies.h"
 #include "net/LinkHost.h"
 #include "net/MessageRev.h"
-#include "platform/mfc/WinApp.h"
+#include "net/MessageTypes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FixedString.h"
+#include "platform/com/ComError.h"
+#include "platform/mfc/WinApp.h"
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "window/BaseBoard.h"
@@ -408,7 +408,8 @@ void CBaseBoard::HandleResumeRequest(const BYTE* body, DWORD length) {
   // The count is the sender's word; only the moves the body really holds are taken.
   const DWORD held = (length - ResumeRequestBody::Size()) / MoveRecord::Size();
   const SHORT claimed = head.m_nWords[14];
-  const SHORT count = static_cast<SHORT>(std::min<DWORD>(claimed < 0 ? 0 : static_cast<DWORD>(claimed), held));
+  const SHORT count =
+      static_cast<SHORT>(std::min<DWORD>(claimed < 0 ? 0 : static_cast<DWORD>(claimed), held));
   g_nReplayMoveCount = count;
   const BYTE* moves = body + ResumeRequestBody::Size();
   for (SHORT i = 0; i < count; ++i) {

@@ -2,12 +2,12 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "platform/mfc/WinApp.h"
 #include "net/CommunicationLayer.h"
+#include "platform/mfc/WinApp.h"
 #include "window/BoardRegistry.h"
 #include "window/GameStyle.h"
-#include "window/PieceStyle.h"
 #include "window/GoBoard.h"
+#include "window/PieceStyle.h"
 #include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
 #include "window/SkinManager.h"
@@ -29,7 +29,8 @@ BOOL CBaseBoardImp::Create(CWnd* parent, CWnd* owner) {
   m_pParent = parent;
   m_pOwner = owner;
   if (!m_pBoard) return FALSE;
-  return m_pBoard->CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, IDC_BOARD);
+  return m_pBoard->CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent,
+                                IDC_BOARD);
 }
 
 HWND CBaseBoardImp::GetWindowHandle() { return m_pBoard ? m_pBoard->GetSafeHwnd() : nullptr; }

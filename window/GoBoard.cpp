@@ -1,8 +1,8 @@
 #include "window/GoBoard.h"
 
 #include "model/GlobalState.h"
-#include "model/MoveNotation.h"
 #include "model/GoDiagram.h"
+#include "model/MoveNotation.h"
 #include "model/Registries.h"
 #include "window/DrawRoutines.h"
 #include "window/PlayerManager.h"

@@ -102,7 +102,8 @@ TEST_F(AdapterTest, TheStudyBoardIsCentredAndKeptOnTheParent) {
   StudyImp imp;
   ASSERT_TRUE(imp.Create(&m_top, &m_top));
   imp.MoveTo(10, 10, 400, 600);
-  EXPECT_EQ(PlaceOf(imp.GetWindowHandle()), CRect(0, 56, 508, 564)) << "left 10 + (400 - 508) / 2 < 0 becomes 0";
+  EXPECT_EQ(PlaceOf(imp.GetWindowHandle()), CRect(0, 56, 508, 564))
+      << "left 10 + (400 - 508) / 2 < 0 becomes 0";
   imp.MoveTo(0, 0, 700, 600);
   EXPECT_EQ(PlaceOf(imp.GetWindowHandle()), CRect(96, 46, 604, 554));
 }

@@ -5,9 +5,9 @@
 namespace boardtest {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFA1414;       // RGB(250, 20, 20): the newest stone's number
-constexpr std::uint32_t kLight = 0xFAFAFA;     // RGB(250, 250, 250): numbers on black stones
-constexpr std::uint32_t kNeutral = 0xB43232;   // RGB(180, 50, 50): a neutral point
+constexpr std::uint32_t kRed = 0xFA1414;      // RGB(250, 20, 20): the newest stone's number
+constexpr std::uint32_t kLight = 0xFAFAFA;    // RGB(250, 250, 250): numbers on black stones
+constexpr std::uint32_t kNeutral = 0xB43232;  // RGB(180, 50, 50): a neutral point
 
 class BoardDrawTest : public BoardTest {
  public:
@@ -28,7 +28,8 @@ class BoardDrawTest : public BoardTest {
 
 TEST_F(BoardDrawTest, MoveNumbersAreRedOnTheNewestStone) {
   BeginGame();
-  for (const auto& [x, y] : {std::pair{3, 3}, {15, 15}, {3, 15}}) HoverAndClick(PixelOf(x, y).x, PixelOf(x, y).y);
+  for (const auto& [x, y] : {std::pair{3, 3}, {15, 15}, {3, 15}})
+    HoverAndClick(PixelOf(x, y).x, PixelOf(x, y).y);
   g_bShowMoveNumbers = 1;
   Repaint();
   EXPECT_GT(CountAround(3, 15, kRed), 0) << "black's second stone, the newest";

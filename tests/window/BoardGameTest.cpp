@@ -17,8 +17,8 @@ class BoardGameTest : public BoardTest {
       for (int x = x0; x <= x1; ++x) {
         CBasePiece piece;
         out += !Position()->HasPieceAt(CBasePoint(SHORT(x), SHORT(y)), &piece) ? '.'
-               : piece.GetColor() == 0                                          ? 'x'
-                                                                                : 'o';
+               : piece.GetColor() == 0                                         ? 'x'
+                                                                               : 'o';
       }
       out += '\n';
     }
@@ -33,8 +33,12 @@ class BoardGameTest : public BoardTest {
 TEST_F(BoardGameTest, CapturesAndAKoThroughTheLoopback) {
   BeginGame();
   // Black builds the ko shape, white takes the black stone at (4,3).
-  for (const auto& [x, y] : {std::pair{3, 2}, {4, 2}, {2, 3}, {5, 3}, {3, 4}, {4, 4}, {4, 3}, {3, 3}}) Play(x, y);
-  EXPECT_EQ(Rows(2, 5, 2, 4), ".xo.\n" "xo.o\n" ".xo.\n");
+  for (const auto& [x, y] : {std::pair{3, 2}, {4, 2}, {2, 3}, {5, 3}, {3, 4}, {4, 4}, {4, 3}, {3, 3}})
+    Play(x, y);
+  EXPECT_EQ(Rows(2, 5, 2, 4),
+            ".xo.\n"
+            "xo.o\n"
+            ".xo.\n");
   EXPECT_EQ(GetPlayerManager()->GetPrisoners(1), 1);
 
   // Black may not take back at once.
@@ -47,7 +51,10 @@ TEST_F(BoardGameTest, CapturesAndAKoThroughTheLoopback) {
   Play(15, 15);
   Play(16, 16);
   Play(4, 3);
-  EXPECT_EQ(Rows(2, 5, 2, 4), ".xo.\n" "x.xo\n" ".xo.\n");
+  EXPECT_EQ(Rows(2, 5, 2, 4),
+            ".xo.\n"
+            "x.xo\n"
+            ".xo.\n");
   EXPECT_EQ(GetPlayerManager()->GetPrisoners(0), 1);
   EXPECT_EQ(GetPlayerManager()->GetPrisoners(1), 1);
   EXPECT_EQ(Position()->GetMoveMap().size(), 11u);

@@ -16,7 +16,10 @@ TEST_F(BoardInputTest, PixelsMapToPointsWithTheMarginInColumnZero) {
   struct Case {
     int px, py, x, y;
     bool valid;
-  } cases[] = {{10, 10, 0, 0, true}, {41, 41, 0, 0, true}, {42, 42, 1, 1, true}, {530, 100, 19, 3, false},
+  } cases[] = {{10, 10, 0, 0, true},
+               {41, 41, 0, 0, true},
+               {42, 42, 1, 1, true},
+               {530, 100, 19, 3, false},
                {0, 541, 0, 19, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
@@ -39,7 +42,8 @@ TEST_F(BoardInputTest, ClickSendsTheMoveAndLocksTheBoardUntilItComesBack) {
   const std::vector<BYTE> expected = {0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0x01, 0x3B, 0, 0, 0x01, 0x3B, 0, 7, 0, 1};
   EXPECT_EQ(moves[0].body, expected) << "kind 2, black, piece kind 1, from = to = 315, 7 s, round 1";
   EXPECT_TRUE(Board()->IsBusy());
-  EXPECT_FALSE(Position()->HasPieceAt(CBasePoint(3, 15))) << "the position changes only when the move returns";
+  EXPECT_FALSE(Position()->HasPieceAt(CBasePoint(3, 15)))
+      << "the position changes only when the move returns";
 
   // A second click before the echo only sounds the refusal.
   m_sounds.clear();
@@ -75,23 +79,27 @@ TEST_P(RefusedClickTest, SendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Board, RefusedClickTest,
-    testing::Values(
-        RefusalCase{"Occupied", [](BoardInputTest& t) { t.Stone(1, 3, 3); }, 3, 3, 504},
-        RefusalCase{"SuicideInTheCorner", [](BoardInputTest& t) { t.Stone(1, 1, 0), t.Stone(1, 0, 1); }, 0, 0, 504},
-        RefusalCase{"KoAfterWhitesCapture",
-                    [](BoardInputTest& t) {
-                      // White at (3,3) takes the black stone at (4,3); black may not take back at once.
-                      for (auto [x, y] : {std::pair{3, 2}, {2, 3}, {3, 4}, {4, 3}}) t.Stone(0, SHORT(x), SHORT(y));
-                      for (auto [x, y] : {std::pair{4, 2}, {5, 3}, {4, 4}}) t.Stone(1, SHORT(x), SHORT(y));
-                      GetPlayerManager()->SetTurnSeat(1);
-                      t.PostMove(2, 1, 3, 3, 1);
-                      ASSERT_FALSE(t.Position()->HasPieceAt(CBasePoint(4, 3)));
-                    },
-                    4, 3, 504},
-        RefusalCase{"OutOfTurn", [](BoardInputTest&) { GetPlayerManager()->SetTurnSeat(1); }, 9, 9, 504},
-        RefusalCase{"WhileCounting", [](BoardInputTest&) { g_bCounting = 1; }, 9, 9, 504},
-        RefusalCase{"Spectator", [](BoardInputTest&) { g_nMyStatus = 5; }, 9, 9, 504},
-        RefusalCase{"OutsideTheBoard", [](BoardInputTest&) {}, 19, 5, 0}),
+    testing::Values(RefusalCase{"Occupied", [](BoardInputTest& t) { t.Stone(1, 3, 3); }, 3, 3, 504},
+                    RefusalCase{"SuicideInTheCorner",
+                                [](BoardInputTest& t) { t.Stone(1, 1, 0), t.Stone(1, 0, 1); }, 0, 0, 504},
+                    RefusalCase{"KoAfterWhitesCapture",
+                                [](BoardInputTest& t) {
+                                  // White at (3,3) takes the black stone at (4,3); black may not take back at
+                                  // once.
+                                  for (auto [x, y] : {std::pair{3, 2}, {2, 3}, {3, 4}, {4, 3}})
+                                    t.Stone(0, SHORT(x), SHORT(y));
+                                  for (auto [x, y] : {std::pair{4, 2}, {5, 3}, {4, 4}})
+                                    t.Stone(1, SHORT(x), SHORT(y));
+                                  GetPlayerManager()->SetTurnSeat(1);
+                                  t.PostMove(2, 1, 3, 3, 1);
+                                  ASSERT_FALSE(t.Position()->HasPieceAt(CBasePoint(4, 3)));
+                                },
+                                4, 3, 504},
+                    RefusalCase{"OutOfTurn", [](BoardInputTest&) { GetPlayerManager()->SetTurnSeat(1); }, 9,
+                                9, 504},
+                    RefusalCase{"WhileCounting", [](BoardInputTest&) { g_bCounting = 1; }, 9, 9, 504},
+                    RefusalCase{"Spectator", [](BoardInputTest&) { g_nMyStatus = 5; }, 9, 9, 504},
+                    RefusalCase{"OutsideTheBoard", [](BoardInputTest&) {}, 19, 5, 0}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The hover test passed while the game ran; then the game ends by resignation, by time or by seal.

@@ -33,7 +33,8 @@ std::vector<BYTE> Pack(const std::vector<MoveRecord>& moves) {
 // A game of n moves on distinct points, black first, in rounds.
 std::vector<MoveRecord> Game(int n) {
   std::vector<MoveRecord> moves;
-  for (int i = 0; i < n; ++i) moves.push_back(Move(2, SHORT(i % 2), SHORT(i % 19), SHORT(i / 19 * 2), SHORT(i / 2 + 1)));
+  for (int i = 0; i < n; ++i)
+    moves.push_back(Move(2, SHORT(i % 2), SHORT(i % 19), SHORT(i / 19 * 2), SHORT(i / 2 + 1)));
   return moves;
 }
 
@@ -108,11 +109,11 @@ TEST_F(BoardMessageTest, AResumeReplaysSilentlyAndTheNextMoveSounds) {
   head.m_nField8 = 2;
   head.m_nField12 = kOpponentId;
   head.m_nField16 = kMyId;
-  head.m_nWords[0] = 1;   // order of stored seat 0 (the opponent: white)
-  head.m_nWords[1] = 0;   // order of stored seat 1 (me: black)
-  head.m_nWords[3] = 0;   // first order
+  head.m_nWords[0] = 1;    // order of stored seat 0 (the opponent: white)
+  head.m_nWords[1] = 0;    // order of stored seat 1 (me: black)
+  head.m_nWords[3] = 0;    // first order
   head.m_nWords[5] = 600;  // basic time
-  head.m_nWords[7] = 30;  // period length
+  head.m_nWords[7] = 30;   // period length
   head.m_nWords[14] = 40;
   head.Read();
   std::vector<BYTE> body(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + 52);
@@ -218,7 +219,7 @@ TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
     BeginGame();
     m_debug.clear();
     std::vector<BYTE> body(8, 0);
-    body[5] = 1;  // the seal's agree; not read by the others
+    body[5] = 1;                                 // the seal's agree; not read by the others
     if (c.type == TYPE_TIMEOUT) ExpectBoxes(1);  // "超时判输"
     PostRaw(c.type, body.data(), DWORD(body.size()));
     EXPECT_EQ(g_nGameState, c.stateAfter);

@@ -14,9 +14,9 @@ namespace {
 
 // A minimal PCM WAVE image whose one sample tells the sounds apart.
 std::vector<BYTE> TinyWave(BYTE sample) {
-  std::vector<BYTE> w = {'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                         1,   0,   1,   0,   0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,
-                         'd', 'a', 't', 'a', 1, 0, 0, 0, sample};
+  std::vector<BYTE> w = {'R', 'I', 'F', 'F', 37, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                         ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F,
+                         0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  1,    0,   0,   0,    sample};
   return w;
 }
 
@@ -59,8 +59,8 @@ void BoardTest::SetUp() {
   ASSERT_TRUE(m_top.CreateEx(0, nullptr, "board", WS_POPUP | WS_VISIBLE, CRect(0, 0, 580, 580), nullptr, 0));
   ASSERT_TRUE(m_recorder.CreateEx(0, nullptr, "recorder", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
   m_imp = std::make_unique<CGoBoardImp>();
-  ASSERT_TRUE(m_imp->CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                                  &m_top, IDC_BOARDHOST));
+  ASSERT_TRUE(m_imp->CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  CRect(0, 0, 0, 0), &m_top, IDC_BOARDHOST));
   ASSERT_TRUE(m_imp->Create(&m_top, &m_top));
   m_imp->MoveTo(kBoardX, kBoardY, 542, 542);
 
@@ -85,7 +85,8 @@ void BoardTest::TearDown() {
 
 void BoardTest::SeatPlayers(SHORT mySeat, const char* opponentNick) {
   CPlayerManager* players = GetPlayerManager();
-  for (auto [id, seat, nick] : {std::tuple{kMyId, mySeat, "我"}, std::tuple{kOpponentId, SHORT(1 - mySeat), opponentNick}}) {
+  for (auto [id, seat, nick] :
+       {std::tuple{kMyId, mySeat, "我"}, std::tuple{kOpponentId, SHORT(1 - mySeat), opponentNick}}) {
     UserInfoBody u;
     u.id = id;
     u.status = 4;

@@ -162,8 +162,8 @@ class BoardTest : public ::testing::Test {
   PostingLinkWindow m_linkWindow;
   FrameSock m_sock;
   std::unique_ptr<CServerLink> m_link;
-  std::vector<std::string> m_debug;   // debug lines (dialog stand-ins, SaveGame)
-  std::vector<UINT> m_sounds;         // sounds played
+  std::vector<std::string> m_debug;  // debug lines (dialog stand-ins, SaveGame)
+  std::vector<UINT> m_sounds;        // sounds played
 };
 
 }  // namespace boardtest

@@ -29,8 +29,8 @@ TEST_F(ClockTest, TimeRunsOutAfterBasicTimeAndThenEveryPeriod) {
     SHORT moveSeconds;
     bool timeout;
   } cases[] = {
-      {0, 0, {}, 0, false},  // the first tick of the first move
-      {0, 0, {}, 1, true},   // the second
+      {0, 0, {}, 0, false},         // the first tick of the first move
+      {0, 0, {}, 1, true},          // the second
       {600, 30, {590}, 40, false},  // the first period is spent inside the basic time
       {600, 30, {590}, 41, true},
       {600, 30, {300, 301}, 30, false},  // in the periods: every move may last 30 s
