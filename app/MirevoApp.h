@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/StartGameInterface.h"
 #include "platform/base/CString.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/sys/NamedMutex.h"
 
 // The lobby's person-list column titles (SetListHead); nothing reads them.
@@ -17,10 +18,34 @@ struct ListHead {
 };
 static_assert(sizeof(ListHead) == 316);
 
-class CMirevoApp {
+// The document template's resource: its string is the window title.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDD_ABOUTBOX = 100;
+
+class CMirevoApp : public CWinApp {
  public:
   CMirevoApp();
-  virtual ~CMirevoApp();
+  ~CMirevoApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // The shell's document opening never makes documents here.
+  CDocument* OpenDocumentFile(LPCTSTR) override { return nullptr; }
+
+  // Commands of the application (ID_FILE_NEW and ID_APP_EXIT do nothing).
+  void OnAppAbout();
+  // Plays the "WAVE" resource `id` from memory, asynchronously (the board's sounds 501 to 504).
+  void PlayWaveResource(UINT id);
+  BOOL LoadHeadPictures() { return TRUE; }
+
+  // ShowWindow's work: shows the window when there is one; otherwise loads the settings, creates
+  // the document, the main frame and its view, and has the frame connect.
+  void ShowGameWindow();
+  // Join_Team's question; true when the user accepts.
+  bool ConfirmJoinTeam(const char* question);
+
+  // The command line of this run.
+  const CMirevoCommandLine& CommandLine() const { return m_cmdInfo; }
 
   ListHead m_ListHead{};
   CString m_strComInfo;
@@ -34,21 +59,16 @@ class CMirevoApp {
   LONG m_nScorePerLevel = 1;
   std::vector<CString> m_LevelNames;
   IStartGame* m_pStartGame = nullptr;  // the program's own StartGame (no reference while the lobby holds it)
+  ULONG_PTR m_gdiplusToken = 0;
 
-  // ShowWindow's work: shows the window when there is one; otherwise loads the settings, creates
-  // the document, the main frame and its view, and has the frame connect.
-  void ShowGameWindow();
-  // Join_Team's question; true when the user accepts.
-  bool ConfirmJoinTeam(const char* question);
-  BOOL LoadHeadPictures() { return TRUE; }
+ private:
+  void RegisterDocTemplate();
+  void HandComSocketsToTheLoop();
 
-  // The command line this run was started with.
-  const CMirevoCommandLine& CommandLine() const { return m_cmdInfo; }
-  void SetCommandLine(const std::vector<CString>& args) { m_cmdInfo = ParseMirevoCommandLine(args); }
-
- protected:
   CMirevoCommandLine m_cmdInfo;
-  bool m_bWindowCreated = false;
+  DWORD m_dwClassCookie = 0;
+  bool m_bComStarted = false;
+  bool m_bGdiplusStarted = false;
 };
 
 extern CMirevoApp theApp;

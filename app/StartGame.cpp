@@ -437,6 +437,7 @@ HRESULT CStartGame::SetCurrentDirectory(GAMESTR* filename) {
 }
 
 HRESULT CStartGame::Join_Team(GAMESTR* username, LONG joined_id) {
+  if (!username) return S_OK;
   CString question;
   question.Format("%s 邀请你加入他的团队，你同意吗？", Text(username).GetString());
   AddRef();  // the dialog's loop may let the lobby release us meanwhile

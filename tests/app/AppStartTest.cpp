@@ -1,0 +1,149 @@
+// The program's start-up and shutdown in this process, headless with the test driver.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "app/ExeModule.h"
+#include "app/MirevoApp.h"
+#include "app/StartGame.h"
+#include "model/GlobalState.h"
+#include "platform/com/ComApi.h"
+#include "platform/com/ComPtr.h"
+#include "platform/sys/ModulePath.h"
+#include "platform/sys/NamedMutex.h"
+#include "platform/sys/Registry.h"
+#include "tests/app/TempDir.h"
+#include "tests/support/UiDriver.h"
+
+namespace {
+
+class AppStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TAVELO_REGISTRY", (m_dir / "reg").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);
+    std::filesystem::create_directory(m_dir / "game");
+    SetModulePathForTesting((m_dir / "game/tavelo").c_str());
+  }
+  void TearDown() override { SetModulePathForTesting(nullptr); }
+  BOOL Start(std::vector<std::string> args) {
+    args.insert(args.begin(), "tavelo");
+    AfxWinInit(args);
+    return theApp.InitInstance();
+  }
+  std::string Ini() const { return m_dir / "game/Tavelo.ini"; }
+  bool IniExists() const { return std::filesystem::exists(Ini()); }
+  IStartGame* CreateGame() {
+    IStartGame* game = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_StartGame, nullptr, CLSCTX_ALL, IID_IStartGame,
+                               reinterpret_cast<void**>(&game)),
+              S_OK);
+    return game;
+  }
+  TempDir m_dir;
+  UiDriver m_ui;
+};
+
+TEST_F(AppStart, ComStartWaitsForTheLobbyAndKeepsTheSettingsFile) {
+  TempDir::Write(Ini(), "[tavelo]\r\nsound=0\r\n");
+  ASSERT_TRUE(Start({"-Embedding"}));
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);  // no window before ShowWindow
+  CString path;
+  EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{3C276379-852A-406D-98F4-060ED003C5CF}\\LocalServer32",
+                           nullptr, &path));
+  EXPECT_EQ(path.str(), m_dir / "game/tavelo");
+  // The lobby takes the object and lets it go before ShowWindow.
+  IStartGame* game = CreateGame();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(_Module.GetLockCount(), 1);
+  game->Release();
+  EXPECT_EQ(_Module.GetLockCount(), 0);
+  theApp.ExitInstance();
+  EXPECT_EQ(TempDir::Read(Ini()), "[tavelo]\r\nsound=0\r\n");  // not overwritten with defaults
+}
+
+TEST_F(AppStart, RegistrationSwitchesEndTheStart) {
+  ASSERT_FALSE(Start({"/regserver"}));
+  EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "Tavelo.StartGame.1\\CLSID"));
+  EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, ".gor"));
+  IClassFactory* factory = nullptr;
+  EXPECT_EQ(CoGetClassObject(CLSID_StartGame, CLSCTX_ALL, nullptr, IID_IClassFactory,
+                             reinterpret_cast<void**>(&factory)),
+            REGDB_E_CLASSNOTREG);  // a registration run serves nothing
+  theApp.ExitInstance();
+  EXPECT_FALSE(IniExists());
+
+  ASSERT_FALSE(Start({"-UnregServer"}));
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "Tavelo.StartGame.1\\CLSID"));
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID\\{3C276379-852A-406D-98F4-060ED003C5CF}"));
+  theApp.ExitInstance();
+  EXPECT_FALSE(IniExists());
+}
+
+TEST_F(AppStart, PathNamedLikeASwitchIsAStandAloneStart) {
+  ASSERT_TRUE(Start({"/tmp/RegServer"}));
+  EXPECT_TRUE(CNamedMutex::Exists("tavelo"));  // single-instance start, not a registration
+  theApp.ExitInstance();
+  EXPECT_FALSE(CNamedMutex::Exists("tavelo"));
+}
+
+TEST_F(AppStart, SecondStandAloneCopyEndsAtOnceAndLeavesTheSettings) {
+  CNamedMutex first;
+  ASSERT_TRUE(first.Create("tavelo"));
+  TempDir::Write(Ini(), "[tavelo]\r\nsavetype=3\r\n");
+  EXPECT_FALSE(Start({"/tmp/game.gor"}));
+  theApp.ExitInstance();
+  EXPECT_EQ(TempDir::Read(Ini()), "[tavelo]\r\nsavetype=3\r\n");
+  EXPECT_TRUE(first.IsOwned());
+}
+
+TEST_F(AppStart, EmptyStandAloneStartEndsAtOnce) {
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(theApp.Run(), 0);  // no window and not started by COM: the loop ends at once
+  EXPECT_TRUE(IniExists());    // the settings read at the start are saved as at any shutdown
+  EXPECT_FALSE(CNamedMutex::Exists("tavelo"));
+}
+
+TEST_F(AppStart, ShowWindowOpensOneFrameWithTheSettings) {
+  TempDir::Write(Ini(), "[tavelo]\r\nshowontop=1\r\n");
+  ASSERT_TRUE(Start({"-Embedding"}));
+  IStartGame* game = CreateGame();
+  ASSERT_NE(game, nullptr);
+  game->SetSubType(1, GAMETYPE_GO, 1, 0);
+  game->SetWatchStyle(2);
+  EXPECT_EQ(game->ShowWindow(), S_OK);
+  m_ui.PumpUntilIdle();
+  CWnd* frame = theApp.m_pMainWnd;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(frame->m_hWnd));
+  EXPECT_TRUE(frame->GetExStyle() & WS_EX_TOPMOST);  // read from Tavelo.ini before the frame was made
+  EXPECT_EQ(theApp.m_pStartGame, game);
+  HWND titled = m_ui.FindTopLevel("翠岫围棋");
+  EXPECT_EQ(titled, frame->m_hWnd);
+  EXPECT_TRUE(m_ui.Screenshot(m_dir / "window.png"));
+
+  EXPECT_EQ(game->ShowWindow(), S_OK);  // again: the same frame
+  m_ui.PumpUntilIdle();
+  EXPECT_EQ(theApp.m_pMainWnd, frame);
+  EXPECT_EQ(m_ui.Find([](HWND h) { return ::GetParent(h) == nullptr && ::IsWindowVisible(h); }).size(), 1u);
+  game->Release();
+  frame->DestroyWindow();
+  theApp.ExitInstance();
+  EXPECT_NE(TempDir::Read(Ini()).find("showontop=1\r\n"), std::string::npos);
+}
+
+TEST_F(AppStart, OtherGameTypesGetAMessageAndNoWindow) {
+  ASSERT_TRUE(Start({"-Embedding"}));
+  IStartGame* game = CreateGame();
+  ASSERT_NE(game, nullptr);
+  game->SetSubType(1, 104, 1, 0);
+  m_ui.AnswerMessageBox("104", IDOK);
+  EXPECT_EQ(game->ShowWindow(), S_OK);
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(m_ui.MessageBoxes().size(), 1u);
+  game->Release();
+  theApp.ExitInstance();
+}
+
+}  // namespace
