@@ -14,11 +14,11 @@ struct StringEntry {
 };
 
 const StringEntry kStrings[] = {
-    {IDR_MAINFRAME, "翠岫围棋"}, {IDS_BTN_TIME, "时间"},       {IDS_BTN_EXCHANGE, "交换"},
-    {IDS_BTN_AGREE, "开始"},     {IDS_BTN_BACK, "悔棋"},       {IDS_BTN_PEACE, "和棋"},
-    {IDS_BTN_DEFEATED, "认输"},  {IDS_BTN_RESUMEEXIT, "封盘"}, {IDS_BTN_MANUAL, "研究"},
-    {IDS_BTN_SAVE, "保存"},      {IDS_BTN_RESUME, "续盘"},     {IDS_BTN_COUNT, "点目"},
-    {IDS_BTN_PACE, "手数"},      {IDS_BTN_LOAD, "载入"},
+    {IDS_BTN_TIME, "时间"},       {IDS_BTN_EXCHANGE, "交换"}, {IDS_BTN_AGREE, "开始"},
+    {IDS_BTN_BACK, "悔棋"},       {IDS_BTN_PEACE, "和棋"},    {IDS_BTN_DEFEATED, "认输"},
+    {IDS_BTN_RESUMEEXIT, "封盘"}, {IDS_BTN_MANUAL, "研究"},   {IDS_BTN_SAVE, "保存"},
+    {IDS_BTN_RESUME, "续盘"},     {IDS_BTN_COUNT, "点目"},    {IDS_BTN_PACE, "手数"},
+    {IDS_BTN_LOAD, "载入"},
 };
 
 LPCSTR PlatformType(const char* type) {

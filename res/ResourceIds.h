@@ -1,8 +1,8 @@
 // Ids of the program's own resources: bitmaps, icons, sounds, strings and dialog templates.
 #pragma once
 
-// Application: icon, document template string (the window title) and menu share one id.
-constexpr int IDR_MAINFRAME = 128;
+// The application's icon, under the id that its document template string shares (IDR_MAINFRAME).
+constexpr int IDI_PROGRAM = 128;
 // Second icon of the program: the record files' icon (",1" in the file association).
 constexpr int IDI_RECORDFILE = 129;
 

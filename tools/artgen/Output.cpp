@@ -205,7 +205,7 @@ bool WriteResources(const std::string& cppPath) {
   fs::remove(scratch, ec);
   for (const Resource& r : res)
     if (r.bytes.empty()) return Fail("bitmap resource " + std::to_string(r.id));
-  res.push_back({"ICON", IDR_MAINFRAME, IcoFile({PaintIcon(32, false), PaintIcon(16, false)})});
+  res.push_back({"ICON", IDI_PROGRAM, IcoFile({PaintIcon(32, false), PaintIcon(16, false)})});
   res.push_back({"ICON", IDI_RECORDFILE, IcoFile({PaintIcon(32, true), PaintIcon(16, true)})});
   res.push_back({"WAVE", IDR_WAVE_MOVE, StoneOnWood()});
   res.push_back({"WAVE", IDR_WAVE_HOVER, HoverTick()});
