@@ -22,6 +22,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
+#include "res/ProgramResources.h"
 
 // The frame class of the game window.
 using CGameFrame = CMainFrame;
@@ -54,6 +55,8 @@ void CMirevoApp::HandComSocketsToTheLoop() {
 }
 
 BOOL CMirevoApp::InitInstance() {
+  // The program's own bitmaps, icons, sounds and strings.
+  RegisterProgramResources();
   // 1. GDI+.
   Gdiplus::GdiplusStartupInput gdiplusInput;
   m_bGdiplusStarted = Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr) == Gdiplus::Ok;

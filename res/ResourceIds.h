@@ -1,0 +1,51 @@
+// Ids of the program's own resources: bitmaps, icons, sounds, strings and dialog templates.
+#pragma once
+
+// The application's icon, under the id that its document template string shares (IDR_MAINFRAME).
+constexpr int IDI_PROGRAM = 128;
+// Second icon of the program: the record files' icon (",1" in the file association).
+constexpr int IDI_RECORDFILE = 129;
+
+// Board and piece looks.
+constexpr int IDB_BOARD_LOOK = 146;   // 18 x 15, loaded by the board look, drawn by nobody
+constexpr int IDB_BOARD_TILE = 212;   // 45 x 37, wood tiles of the study board's background
+constexpr int IDB_BLACK_LARGE = 245;  // 32 x 32 black stone on black (the key colour)
+constexpr int IDB_BLACK_SMALL = 246;  // 26 x 26
+constexpr int IDB_WHITE_SMALL = 248;  // 26 x 26
+constexpr int IDB_WHITE_LARGE = 250;  // 32 x 32
+
+// Splitter bars: between rows and between columns.
+constexpr int IDB_SPLITTER_ROW = 151;
+constexpr int IDB_SPLITTER_COL = 152;
+
+// Dialogs.
+constexpr int IDB_DLG_BUTTON_HOT = 208;  // 56 x 30, hover face of a dialog button
+constexpr int IDB_DLG_BUTTON = 209;      // 56 x 30, face and disabled face of a dialog button
+constexpr int IDB_DLG_PATTERN = 2001;    // 36 x 41, background tile of the study and counting windows
+constexpr int IDB_DLG_FRAME = 2023;      // 220 x 115, cut into 45 x 45 frame tiles
+constexpr int IDB_DLG_CLOSE = 2024;      // 32 x 32, the small close button
+constexpr int IDB_DLG_CLOSE_HOT = 2025;  // 32 x 32, its hover look
+constexpr int IDB_RESULT_LEFT = 2030;    // 139 x 38, result table header strip
+constexpr int IDB_RESULT_MIDDLE = 2031;  // 13 x 38
+constexpr int IDB_RESULT_RIGHT = 2032;   // 15 x 38
+
+// Sounds, resource type "WAVE".
+constexpr int IDR_WAVE_MOVE = 501;
+constexpr int IDR_WAVE_HOVER = 502;
+constexpr int IDR_WAVE_CLICK = 503;
+constexpr int IDR_WAVE_REFUSE = 504;
+
+// Strings: the command buttons' captions.
+constexpr int IDS_BTN_TIME = 61450;
+constexpr int IDS_BTN_EXCHANGE = 61451;
+constexpr int IDS_BTN_AGREE = 61452;
+constexpr int IDS_BTN_BACK = 61453;
+constexpr int IDS_BTN_PEACE = 61454;
+constexpr int IDS_BTN_DEFEATED = 61455;
+constexpr int IDS_BTN_RESUMEEXIT = 61457;
+constexpr int IDS_BTN_MANUAL = 61458;
+constexpr int IDS_BTN_SAVE = 61459;
+constexpr int IDS_BTN_RESUME = 61461;
+constexpr int IDS_BTN_COUNT = 61463;
+constexpr int IDS_BTN_PACE = 61464;
+constexpr int IDS_BTN_LOAD = 61465;
