@@ -4,6 +4,7 @@
 
 #include "model/GlobalState.h"
 #include "net/ProtocolValues.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
 
@@ -19,7 +20,16 @@ std::shared_ptr<sock::Transport>& Transport() {
   return transport;
 }
 
+std::function<CMainFrame::Metrics()>& MetricsSource() {
+  static std::function<CMainFrame::Metrics()> source;
+  return source;
+}
+
+CMainFrame::Metrics CurrentMetrics() { return MetricsSource() ? MetricsSource()() : CMainFrame::Metrics{}; }
+
 }  // namespace
+
+void CMainFrame::SetMetricsSource(std::function<Metrics()> source) { MetricsSource() = std::move(source); }
 
 void CMainFrame::SetMainViewFactory(MainViewFactory factory) { ViewFactory() = std::move(factory); }
 void CMainFrame::SetTransportForTesting(std::shared_ptr<sock::Transport> transport) {
@@ -93,3 +103,45 @@ void CMainFrame::ShowMessageBox(const char* text, const char* caption) {
 }
 
 bool CMainFrame::AskYesNo(const char* text) { return MessageBox(text, nullptr, MB_YESNO) == IDYES; }
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (!m_pMainView || !m_pMainView->m_hWnd) return;
+  const Metrics m = CurrentMetrics();
+  m_pMainView->MoveWindow(0, m.viewTop, cx, cy - m.viewTop);
+  CRect frameRect, viewRect;
+  GetWindowRect(&frameRect);
+  m_pMainView->GetWindowRect(&viewRect);
+  const int d = viewRect.top - frameRect.top;
+  SetWindowRgn(::CreateRoundRectRgn(0, d - m.viewTop, cx, cy - m.viewTop + d, m.corner.cx, m.corner.cy),
+               TRUE);
+}
+
+void CMainFrame::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+  CFrameWnd::OnNcCalcSize(calcValidRects, params);
+  if (!calcValidRects || !params) return;
+  RECT& r = params->rgrc[0];
+  const RECT before = r;
+  r.left -= ::GetSystemMetrics(SM_CYFRAME);
+  r.right += ::GetSystemMetrics(SM_CYFRAME);
+  r.bottom += ::GetSystemMetrics(SM_CXFRAME);
+  if (r.right > ::GetSystemMetrics(SM_CXSCREEN) && r.left < 0) {
+    r.left = 0;
+    r.right = before.right;
+    r.bottom = before.bottom;
+  }
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  const Metrics m = CurrentMetrics();
+  if (info && m.window.cx > 0 && m.window.cy > 0) {
+    const int h =
+        ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) + ::GetSystemMetrics(SM_CYCAPTION);
+    const POINT size{m.window.cx - 1, m.window.cy + h};
+    info->ptMaxSize = size;
+    info->ptMaxPosition = POINT{0, -h};
+    info->ptMinTrackSize = size;
+    info->ptMaxTrackSize = size;
+  }
+  CFrameWnd::OnGetMinMaxInfo(info);
+}

@@ -35,6 +35,15 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   // Makes the main view as the frame's child (the view's own part provides it); none until set.
   using MainViewFactory = std::function<CWnd*(CMainFrame* frame, UINT id)>;
   static void SetMainViewFactory(MainViewFactory factory);
+  // The skin's figures for the frame's geometry: the main view's top offset, the ellipse that rounds
+  // the corners, the window's size. The skin's part installs the source; without one the frame keeps
+  // the platform's geometry.
+  struct Metrics {
+    int viewTop = 0;
+    SIZE corner{0, 0};
+    SIZE window{0, 0};
+  };
+  static void SetMetricsSource(std::function<Metrics()> source);
   // The transport of the socket control (TCP unless a test installs another).
   static void SetTransportForTesting(std::shared_ptr<sock::Transport> transport);
 
@@ -51,6 +60,9 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnTimer(UINT_PTR id) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
+  void OnGetMinMaxInfo(MINMAXINFO* info) override;
   void OnNcPaint() override {}
   BOOL OnEraseBkgnd(CDC*) override { return 0; }
 

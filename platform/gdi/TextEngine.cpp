@@ -316,6 +316,10 @@ int MeasureRun(Font& font, const Unit* units, size_t n) {
 void BlendPixel(std::uint32_t& dst, std::uint32_t color, unsigned coverage, bool keepAlpha) {
   const unsigned a = (coverage * ((color >> 24) & 0xFF) + 127) / 255;
   if (a == 0) return;
+  if (a == 255) {
+    dst = color | 0xFF000000u;
+    return;
+  }
   const unsigned sr = (color >> 16) & 0xFF, sg = (color >> 8) & 0xFF, sb = color & 0xFF;
   const unsigned dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
   if (!keepAlpha) {
