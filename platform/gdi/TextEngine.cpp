@@ -340,7 +340,11 @@ void DrawRun(Font& font, const Unit* units, size_t n, int x, int top, const Canv
           std::uint32_t* row = s.Row(y);
           for (int xx = x0; xx < x1; ++xx) {
             const unsigned cv = cov[xx - gx];
-            if (cv) BlendPixel(row[xx], canvas.color, cv, canvas.keepAlpha);
+            if (canvas.mono) {
+              if (cv >= 128) row[xx] = canvas.color;
+            } else if (cv) {
+              BlendPixel(row[xx], canvas.color, cv, canvas.keepAlpha);
+            }
           }
         }
       }

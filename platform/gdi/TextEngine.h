@@ -65,6 +65,7 @@ struct Canvas {
   const Region* clip = nullptr;
   std::uint32_t color = 0xFF000000u;  // 0xAARRGGBB; alpha scales the coverage
   bool keepAlpha = false;
+  bool mono = false;  // a monochrome target: coverage becomes all or nothing
 };
 // Draws a run with its top-left cell corner at (x, top) in surface coordinates.
 void DrawRun(Font& font, const Unit* units, size_t n, int x, int top, const Canvas& canvas);
