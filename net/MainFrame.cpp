@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "window/SkinManager.h"
 
 namespace {
 
@@ -25,7 +26,12 @@ std::function<CMainFrame::Metrics()>& MetricsSource() {
   return source;
 }
 
-CMainFrame::Metrics CurrentMetrics() { return MetricsSource() ? MetricsSource()() : CMainFrame::Metrics{}; }
+// The skin manager's figures, unless a test installed its own.
+CMainFrame::Metrics CurrentMetrics() {
+  if (MetricsSource()) return MetricsSource()();
+  const CSkinManager* skin = GetSkinManager();
+  return CMainFrame::Metrics{skin->m_nViewTop, skin->m_szRectangle, skin->m_szSize};
+}
 
 }  // namespace
 

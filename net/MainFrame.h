@@ -36,8 +36,8 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   using MainViewFactory = std::function<CWnd*(CMainFrame* frame, UINT id)>;
   static void SetMainViewFactory(MainViewFactory factory);
   // The skin's figures for the frame's geometry: the main view's top offset, the ellipse that rounds
-  // the corners, the window's size. The skin's part installs the source; without one the frame keeps
-  // the platform's geometry.
+  // the corners, the window's size. They come from the skin manager unless a test installs a source;
+  // a window size of 0 leaves the platform's limits.
   struct Metrics {
     int viewTop = 0;
     SIZE corner{0, 0};

@@ -22,6 +22,7 @@ text::Canvas MakeCanvas(DcObj& dc, const Region& clip) {
   c.surface = Target(dc);
   c.clip = &clip;
   c.color = IsMono(dc) ? ToMonoPixel(dc.state.textColor) : ToPixel(dc.state.textColor);
+  c.mono = IsMono(dc);
   return c;
 }
 

@@ -121,3 +121,16 @@ TEST(GdiText, SongAtTwelvePixelsIsCrisp) {
   SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
 }
+
+TEST(GdiText, MonochromeTargetsStayBlackAndWhite) {
+  MemCanvas c(60, 20, kWhiteC, true);
+  HFONT f = MakeFont("Tahoma", 14, 0);  // an outline face, anti-aliased on colour targets
+  SelectObject(c.dc, f);
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextColor(c.dc, kBlackC);
+  TextOut(c.dc, 2, 2, "Wag", 3);
+  EXPECT_GT(c.Count(kBlackC, 0, 0, 60, 20), 10);
+  EXPECT_EQ(c.Count(kBlackC, 0, 0, 60, 20) + c.Count(kWhiteC, 0, 0, 60, 20), 60 * 20);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
