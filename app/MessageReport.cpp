@@ -1,8 +1,5 @@
 #include "app/MessageReport.h"
 
-#include "platform/base/Debug.h"
+#include "platform/mfc/WinApp.h"
 
-void ReportMessage(const char* text) {
-  OutputDebugString(text);
-  OutputDebugString("\n");
-}
+void ReportMessage(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONWARNING); }

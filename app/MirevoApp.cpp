@@ -120,6 +120,9 @@ int CMirevoApp::ExitInstance() {
   // Only settings read in this run are written back: a run that never read them has only defaults.
   if (SettingsWereLoaded()) SaveSettings();
   m_hMutex.reset();
+  // The frame hosts its own main view, so no view closes the document with the window.
+  if (auto* tmpl = dynamic_cast<CSingleDocTemplate*>(GetFirstDocTemplate()))
+    if (CDocument* doc = tmpl->GetOnlyDocument(); doc && doc->m_bAutoDelete) delete doc;
   if (m_dwClassCookie) CoRevokeClassObject(m_dwClassCookie);
   m_dwClassCookie = 0;
   ComLocalServer::Instance().Shutdown();
@@ -144,19 +147,13 @@ void CMirevoApp::ShowGameWindow() {
     // The settings come first, so that the frame is made with them (showontop).
     LoadSettings();
     LoadHeadPictures();
+    // The template makes the document and its frame, which becomes the main window, and runs
+    // the frame's initial update.
     CDocTemplate* tmpl = GetFirstDocTemplate();
-    if (!tmpl) return;
-    CDocument* doc = tmpl->CreateNewDocument();
-    if (!doc) return;
-    CFrameWnd* frame = tmpl->CreateNewFrame(doc, nullptr);
-    if (!frame) {
-      delete doc;
-      return;
-    }
-    m_pMainWnd = frame;
-    doc->OnNewDocument();
-    tmpl->InitialUpdateFrame(frame, doc, TRUE);
-    static_cast<CGameFrame*>(frame)->ConnectServer();
+    if (!tmpl || !tmpl->OpenDocumentFile(nullptr)) return;
+    auto* frame = dynamic_cast<CGameFrame*>(m_pMainWnd);
+    if (!frame) return;
+    frame->ConnectServer();
   }
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);

@@ -10,7 +10,8 @@
 struct LinkDialogs {
   // A modal notice with one button (CDialogInformation).
   std::function<void(const char* text)> notice;
-  // A modal question with two buttons (CDialogVerify); true for the first.
+  // A modal question with two buttons (CDialogVerify); true for the first. Null button texts ask for
+  // the dialog's own buttons.
   std::function<bool(const char* text, const char* yes, const char* no)> verify;
   // Opens the modeless quit dialog in answer mode for the requester's seat, with the prompt.
   std::function<void(SHORT requesterSeat, const char* prompt)> quitAnswer;

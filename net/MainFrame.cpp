@@ -1,11 +1,15 @@
 #include "net/MainFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/GlobalState.h"
 #include "net/ProtocolValues.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "window/SkinManager.h"
 
 namespace {
 
@@ -19,7 +23,21 @@ std::shared_ptr<sock::Transport>& Transport() {
   return transport;
 }
 
+std::function<CMainFrame::Metrics()>& MetricsSource() {
+  static std::function<CMainFrame::Metrics()> source;
+  return source;
+}
+
+// The skin manager's figures, unless a test installed its own.
+CMainFrame::Metrics CurrentMetrics() {
+  if (MetricsSource()) return MetricsSource()();
+  const CSkinManager* skin = GetSkinManager();
+  return CMainFrame::Metrics{skin->m_nViewTop, skin->m_szRectangle, skin->m_szSize};
+}
+
 }  // namespace
+
+void CMainFrame::SetMetricsSource(std::function<Metrics()> source) { MetricsSource() = std::move(source); }
 
 void CMainFrame::SetMainViewFactory(MainViewFactory factory) { ViewFactory() = std::move(factory); }
 void CMainFrame::SetTransportForTesting(std::shared_ptr<sock::Transport> transport) {
@@ -48,8 +66,9 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
-BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   // The socket control instead of a view.
+  if (context) m_pFrameDocument = context->m_pCurrentDoc;
   LoadProtocolValues();
   m_SockSite.CreateEx(0, nullptr, "GamePexSock", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
                       IDC_GAMESOCK);
@@ -70,6 +89,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   }
   if (ViewFactory()) m_pMainView = ViewFactory()(this, IDC_MAINVIEW);
   return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  CFrameWnd::OnDestroy();
+  CDocument* doc = std::exchange(m_pFrameDocument, nullptr);
+  if (doc && doc->m_bAutoDelete && doc->GetViews().empty()) doc->OnCloseDocument();
 }
 
 void CMainFrame::ActivateFrame(int) { CFrameWnd::ActivateFrame(SW_SHOWMAXIMIZED); }
@@ -93,3 +118,45 @@ void CMainFrame::ShowMessageBox(const char* text, const char* caption) {
 }
 
 bool CMainFrame::AskYesNo(const char* text) { return MessageBox(text, nullptr, MB_YESNO) == IDYES; }
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (!m_pMainView || !m_pMainView->m_hWnd) return;
+  const Metrics m = CurrentMetrics();
+  m_pMainView->MoveWindow(0, m.viewTop, cx, cy - m.viewTop);
+  CRect frameRect, viewRect;
+  GetWindowRect(&frameRect);
+  m_pMainView->GetWindowRect(&viewRect);
+  const int d = viewRect.top - frameRect.top;
+  SetWindowRgn(::CreateRoundRectRgn(0, d - m.viewTop, cx, cy - m.viewTop + d, m.corner.cx, m.corner.cy),
+               TRUE);
+}
+
+void CMainFrame::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+  CFrameWnd::OnNcCalcSize(calcValidRects, params);
+  if (!calcValidRects || !params) return;
+  RECT& r = params->rgrc[0];
+  const RECT before = r;
+  r.left -= ::GetSystemMetrics(SM_CYFRAME);
+  r.right += ::GetSystemMetrics(SM_CYFRAME);
+  r.bottom += ::GetSystemMetrics(SM_CXFRAME);
+  if (r.right > ::GetSystemMetrics(SM_CXSCREEN) && r.left < 0) {
+    r.left = 0;
+    r.right = before.right;
+    r.bottom = before.bottom;
+  }
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  const Metrics m = CurrentMetrics();
+  if (info && m.window.cx > 0 && m.window.cy > 0) {
+    const int h =
+        ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) + ::GetSystemMetrics(SM_CYCAPTION);
+    const POINT size{m.window.cx - 1, m.window.cy + h};
+    info->ptMaxSize = size;
+    info->ptMaxPosition = POINT{0, -h};
+    info->ptMinTrackSize = size;
+    info->ptMaxTrackSize = size;
+  }
+  CFrameWnd::OnGetMinMaxInfo(info);
+}

@@ -35,6 +35,15 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   // Makes the main view as the frame's child (the view's own part provides it); none until set.
   using MainViewFactory = std::function<CWnd*(CMainFrame* frame, UINT id)>;
   static void SetMainViewFactory(MainViewFactory factory);
+  // The skin's figures for the frame's geometry: the main view's top offset, the ellipse that rounds
+  // the corners, the window's size. They come from the skin manager unless a test installs a source;
+  // a window size of 0 leaves the platform's limits.
+  struct Metrics {
+    int viewTop = 0;
+    SIZE corner{0, 0};
+    SIZE window{0, 0};
+  };
+  static void SetMetricsSource(std::function<Metrics()> source);
   // The transport of the socket control (TCP unless a test installs another).
   static void SetTransportForTesting(std::shared_ptr<sock::Transport> transport);
 
@@ -51,6 +60,10 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
+  void OnGetMinMaxInfo(MINMAXINFO* info) override;
   void OnNcPaint() override {}
   BOOL OnEraseBkgnd(CDC*) override { return 0; }
 
@@ -66,6 +79,9 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   std::unique_ptr<CGameSock> m_pGameSock;
   CWnd m_SockSite;  // the control's window, "GamePexSock"
   CWnd* m_pMainView = nullptr;
+  // The template's document. No view of it exists (the socket control takes the view's place), so
+  // the frame closes it when the frame goes.
+  CDocument* m_pFrameDocument = nullptr;
   std::unique_ptr<CServerLink> m_pLink;
 };
 

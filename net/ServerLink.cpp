@@ -180,6 +180,10 @@ void CServerLink::Notice(const char* text) {
 
 bool CServerLink::Verify(const char* text, const char* yes, const char* no) {
   if (GetLinkDialogs().verify) return GetLinkDialogs().verify(text, yes, no);
+  if (!yes) {
+    m_window.ShowMessageBox(text, nullptr);  // a confirmation with the dialog's own button
+    return true;
+  }
   return m_window.AskYesNo(text);
 }
 

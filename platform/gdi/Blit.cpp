@@ -62,17 +62,18 @@ struct Converter {
   }
 };
 
-// Maps destination offsets [0, n) to source offsets for a stretch of `srcLen` into `dstLen`
-// (either may be negative: a mirror).
-void BuildMap(int dstLen, int srcLen, std::vector<int>& map) {
-  const int dn = dstLen < 0 ? -dstLen : dstLen;
-  const int sn = srcLen < 0 ? -srcLen : srcLen;
+// Maps destination offsets [first, first + map.size()) of a stretch of `srcLen` into `dstLen` (either
+// may be negative: a mirror) to source offsets. Only the visible part is mapped, so a huge
+// destination costs nothing.
+void BuildMap(int dstLen, int srcLen, int first, int count, std::vector<int>& map) {
+  const long long dn = dstLen < 0 ? -static_cast<long long>(dstLen) : dstLen;
+  const long long sn = srcLen < 0 ? -static_cast<long long>(srcLen) : srcLen;
   const bool mirror = (dstLen < 0) != (srcLen < 0);
-  map.resize(static_cast<size_t>(dn));
-  for (int i = 0; i < dn; ++i) {
-    int k = static_cast<int>((static_cast<long long>(i) * sn) / dn);
+  map.resize(static_cast<size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) {
+    long long k = ((first + i) * sn) / dn;
     if (mirror) k = sn - 1 - k;
-    map[static_cast<size_t>(i)] = k;
+    map[static_cast<size_t>(i)] = static_cast<int>(k);
   }
 }
 
@@ -111,8 +112,8 @@ BOOL DoBlit(HDC hdst, HDC hsrc, const BlitArgs& a) {
 
   // Destination rectangle in surface coordinates, normalised.
   int dx0 = ToSurfaceX(*dst, a.x), dy0 = ToSurfaceY(*dst, a.y);
-  int dcx = a.cx, dcy = a.cy;
-  int scx = needSrc ? a.scx : a.cx, scy = needSrc ? a.scy : a.cy;
+  int dcx = ClampCoord(a.cx), dcy = ClampCoord(a.cy);
+  int scx = ClampCoord(needSrc ? a.scx : a.cx), scy = ClampCoord(needSrc ? a.scy : a.cy);
   if (dcx < 0) {
     dx0 += dcx;
   }
@@ -130,10 +131,21 @@ BOOL DoBlit(HDC hdst, HDC hsrc, const BlitArgs& a) {
   const int sw = scx < 0 ? -scx : scx, sh = scy < 0 ? -scy : scy;
   const bool sameSize = dw == sw && dh == sh && (dcx < 0) == (scx < 0) && (dcy < 0) == (scy < 0);
 
+  // The part of the destination that can show: inside the surface and the clip.
+  const RECT clipBox = Clip(*dst).Bounds();
+  const int vx0 = std::max({dx0, 0, static_cast<int>(clipBox.left)});
+  const int vy0 = std::max({dy0, 0, static_cast<int>(clipBox.top)});
+  const int vx1 =
+      static_cast<int>(std::min({static_cast<long long>(dx0) + dw, static_cast<long long>(ds->width),
+                                 static_cast<long long>(clipBox.right)}));
+  const int vy1 =
+      static_cast<int>(std::min({static_cast<long long>(dy0) + dh, static_cast<long long>(ds->height),
+                                 static_cast<long long>(clipBox.bottom)}));
+  if (vx1 <= vx0 || vy1 <= vy0) return TRUE;
   std::vector<int> xmap, ymap;
   if (!sameSize) {
-    BuildMap(dcx, scx, xmap);
-    BuildMap(dcy, scy, ymap);
+    BuildMap(dcx, scx, vx0 - dx0, vx1 - vx0, xmap);
+    BuildMap(dcy, scy, vy0 - dy0, vy1 - vy0, ymap);
   }
 
   const bool dstMono = IsMono(*dst);
@@ -147,12 +159,12 @@ BOOL DoBlit(HDC hdst, HDC hsrc, const BlitArgs& a) {
                         rop == 0xCC && !a.transparent;
   const bool rawCopy = rop == 0xCC && !a.transparent && !conv.srcMono && !dstMono;
 
-  ForEachClipped(*dst, RECT{dx0, dy0, dx0 + dw, dy0 + dh}, [&](const RECT& r) {
+  ForEachClipped(*dst, RECT{vx0, vy0, vx1, vy1}, [&](const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y) {
       const int oy = y - dy0;
       int syy = 0;
       if (needSrc) {
-        syy = sy0 + (sameSize ? oy : ymap[static_cast<size_t>(oy)]);
+        syy = sy0 + (sameSize ? oy : ymap[static_cast<size_t>(y - vy0)]);
         if (syy < 0 || syy >= ss->height) continue;  // outside the source: the destination stays
       }
       std::uint32_t* drow = ds->Row(y);
@@ -169,7 +181,7 @@ BOOL DoBlit(HDC hdst, HDC hsrc, const BlitArgs& a) {
         const int ox = x - dx0;
         std::uint32_t s = 0;
         if (needSrc) {
-          const int sxx = sx0 + (sameSize ? ox : xmap[static_cast<size_t>(ox)]);
+          const int sxx = sx0 + (sameSize ? ox : xmap[static_cast<size_t>(x - vx0)]);
           if (sxx < 0 || sxx >= ss->width) continue;
           if (halftone) {
             int xa, xb, ya, yb;

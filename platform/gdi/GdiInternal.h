@@ -119,8 +119,17 @@ HGDIOBJ DefaultDcBitmap();
 Surface* Target(DcObj& dc);
 bool IsMono(DcObj& dc);
 // Logical to surface coordinates.
-inline int ToSurfaceX(const DcObj& dc, int x) { return x + dc.origin.x + dc.state.viewportOrg.x; }
-inline int ToSurfaceY(const DcObj& dc, int y) { return y + dc.origin.y + dc.state.viewportOrg.y; }
+// Coordinates are kept within 28 bits (Win32 keeps 27), so no arithmetic on them can overflow.
+constexpr int kCoordLimit = 1 << 28;
+inline int ClampCoord(long long v) {
+  return static_cast<int>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v);
+}
+inline int ToSurfaceX(const DcObj& dc, int x) {
+  return ClampCoord(static_cast<long long>(x) + dc.origin.x + dc.state.viewportOrg.x);
+}
+inline int ToSurfaceY(const DcObj& dc, int y) {
+  return ClampCoord(static_cast<long long>(y) + dc.origin.y + dc.state.viewportOrg.y);
+}
 // The effective clip in surface coordinates (surface bounds, base clip and selected clip).
 const Region& Clip(DcObj& dc);
 void InvalidateClip(DcObj& dc);

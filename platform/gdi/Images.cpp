@@ -1,5 +1,9 @@
 // Bitmaps from image files and bytes, and image files written from surfaces.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "platform/base/DiskPath.h"
 #include "platform/gdi/GdiInternal.h"
@@ -28,7 +32,9 @@ namespace {
 
 bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // Written beside the target and renamed into place, so a failed write never leaves half a file.
-  const std::string temp = path + ".part";
+  // The temporary name is unique to this process and call, so that writers of one path never share it.
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(++counter);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -93,33 +93,33 @@ class BandBuilder {
 
 }  // namespace
 
-void EllipseSpans(const RECT& rc, Spans& spans) {
+void EllipseSpans(const RECT& rc, int y0, int y1, Spans& spans) {
   spans.clear();
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (y1 <= y0) return;
+  spans.assign(static_cast<size_t>(y1 - y0), {0, 0});
+  const double w = static_cast<double>(rc.right) - rc.left, h = static_cast<double>(rc.bottom) - rc.top;
   if (w <= 0 || h <= 0) return;
   const double a = w / 2.0, b = h / 2.0, cx = rc.left + a, cy = rc.top + b;
-  spans.reserve(static_cast<size_t>(h));
-  for (int y = rc.top; y < rc.bottom; ++y) {
+  for (int y = std::max(y0, static_cast<int>(rc.top)); y < std::min(y1, static_cast<int>(rc.bottom)); ++y) {
     const double dy = (y + 0.5 - cy) / b;
     const double t = 1.0 - dy * dy;
-    if (t <= 0) {
-      spans.emplace_back(0, 0);
-      continue;
-    }
+    if (t <= 0) continue;
     const double half = a * std::sqrt(t);
-    spans.emplace_back(static_cast<int>(std::lround(cx - half)), static_cast<int>(std::lround(cx + half)));
+    spans[static_cast<size_t>(y - y0)] = {static_cast<int>(std::lround(cx - half)),
+                                          static_cast<int>(std::lround(cx + half))};
   }
 }
 
-void RoundRectSpans(const RECT& rc, int ew, int eh, Spans& spans) {
+void RoundRectSpans(const RECT& rc, int ew, int eh, int y0, int y1, Spans& spans) {
   spans.clear();
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (y1 <= y0) return;
+  spans.assign(static_cast<size_t>(y1 - y0), {0, 0});
+  const long long w = static_cast<long long>(rc.right) - rc.left,
+                  h = static_cast<long long>(rc.bottom) - rc.top;
   if (w <= 0 || h <= 0) return;
-  ew = std::clamp(ew, 0, w);
-  eh = std::clamp(eh, 0, h);
-  const double rx = ew / 2.0, ry = eh / 2.0;
-  spans.reserve(static_cast<size_t>(h));
-  for (int y = rc.top; y < rc.bottom; ++y) {
+  const double rx = static_cast<double>(std::clamp<long long>(ew, 0, w)) / 2.0;
+  const double ry = static_cast<double>(std::clamp<long long>(eh, 0, h)) / 2.0;
+  for (int y = std::max(y0, static_cast<int>(rc.top)); y < std::min(y1, static_cast<int>(rc.bottom)); ++y) {
     const double yc = y + 0.5;
     double dy = 0;
     if (yc < rc.top + ry)
@@ -132,7 +132,7 @@ void RoundRectSpans(const RECT& rc, int ew, int eh, Spans& spans) {
       inset =
           t <= 0 ? static_cast<int>(std::lround(rx)) : static_cast<int>(std::lround(rx - rx * std::sqrt(t)));
     }
-    spans.emplace_back(rc.left + inset, rc.right - inset);
+    spans[static_cast<size_t>(y - y0)] = {rc.left + inset, rc.right - inset};
   }
 }
 
@@ -154,16 +154,23 @@ Region Region::FromRows(int top, const std::vector<std::pair<int, int>>& rows) {
   return out;
 }
 
+// Curved regions are built row by row, within rows [-kRowLimit, kRowLimit): far beyond any screen.
+constexpr int kRowLimit = 1 << 16;
+
 Region Region::FromEllipse(const RECT& rc) {
   Spans rows;
-  EllipseSpans(rc, rows);
-  return FromRows(rc.top, rows);
+  const int y0 = std::max(static_cast<int>(rc.top), -kRowLimit),
+            y1 = std::min(static_cast<int>(rc.bottom), kRowLimit);
+  EllipseSpans(rc, y0, y1, rows);
+  return FromRows(y0, rows);
 }
 
 Region Region::FromRoundRect(const RECT& rc, int ew, int eh) {
   Spans rows;
-  RoundRectSpans(rc, ew, eh, rows);
-  return FromRows(rc.top, rows);
+  const int y0 = std::max(static_cast<int>(rc.top), -kRowLimit),
+            y1 = std::min(static_cast<int>(rc.bottom), kRowLimit);
+  RoundRectSpans(rc, ew, eh, y0, y1, rows);
+  return FromRows(y0, rows);
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {

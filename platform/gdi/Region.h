@@ -31,8 +31,9 @@ class Region {
   std::vector<RECT> m_rects;  // sorted by top, then left; bands do not overlap
 };
 
-// The spans of the ellipse inscribed in `rc`, one per row from rc.top: [x0, x1) of each row.
-void EllipseSpans(const RECT& rc, std::vector<std::pair<int, int>>& spans);
+// The spans [x0, x1) of the ellipse inscribed in `rc` for the rows [y0, y1), one per row (empty
+// outside the ellipse).
+void EllipseSpans(const RECT& rc, int y0, int y1, std::vector<std::pair<int, int>>& spans);
 // The same for a rectangle with rounded corners.
-void RoundRectSpans(const RECT& rc, int ellipseWidth, int ellipseHeight,
+void RoundRectSpans(const RECT& rc, int ellipseWidth, int ellipseHeight, int y0, int y1,
                     std::vector<std::pair<int, int>>& spans);

@@ -1,4 +1,5 @@
 // Rectangles, ellipses, rounded rectangles, lines, pixels and region fills.
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -34,26 +35,28 @@ std::uint32_t PenPixel(DcObj& dc) {
   return IsMono(dc) ? ToMonoPixel(dc.state.pen->color) : ToPixel(dc.state.pen->color);
 }
 
-// Fills the spans of a shape row by row: interior with the brush, the ring between the outer and
-// the inner spans with the pen.
-void DrawSpanShape(DcObj& dc, const RECT& box, const std::vector<std::pair<int, int>>& outer,
-                   const std::vector<std::pair<int, int>>& inner, int innerTop) {
+// The rows of `box` that can show on the DC's surface.
+void VisibleRows(DcObj& dc, const RECT& box, int& y0, int& y1) {
+  const Surface* s = Target(dc);
+  const RECT clip = Clip(dc).Bounds();
+  y0 = std::max({static_cast<int>(box.top), 0, static_cast<int>(clip.top)});
+  y1 = std::min({static_cast<int>(box.bottom), s ? s->height : 0, static_cast<int>(clip.bottom)});
+}
+
+// Fills the rows [y0, y0 + outer.size()) of a shape: the interior (the inner spans) with the
+// brush, the ring between the outer and the inner spans with the pen.
+void DrawSpanShape(DcObj& dc, int y0, const std::vector<std::pair<int, int>>& outer,
+                   const std::vector<std::pair<int, int>>& inner) {
   const bool pen = HasPen(dc), brush = HasBrush(dc);
   const std::uint32_t penPx = pen ? PenPixel(dc) : 0;
   for (size_t i = 0; i < outer.size(); ++i) {
-    const int y = box.top + static_cast<int>(i);
+    const int y = y0 + static_cast<int>(i);
     const auto [ox0, ox1] = outer[i];
     if (ox1 <= ox0) continue;
-    int ix0 = 0, ix1 = 0;
-    const int k = y - innerTop;
+    int ix0 = ox0, ix1 = ox1;
     if (pen) {
-      if (k >= 0 && k < static_cast<int>(inner.size())) {
-        ix0 = inner[static_cast<size_t>(k)].first;
-        ix1 = inner[static_cast<size_t>(k)].second;
-      }
-    } else {
-      ix0 = ox0;
-      ix1 = ox1;
+      ix0 = inner[i].first;
+      ix1 = inner[i].second;
     }
     if (ix1 <= ix0) {
       if (pen) FillSpan(dc, y, ox0, ox1, penPx);
@@ -94,6 +97,38 @@ void PlotPen(DcObj& dc, int x, int y, int w, std::uint32_t px) {
 void DrawLine(DcObj& dc, int x0, int y0, int x1, int y1) {
   if (!HasPen(dc)) return;
   const int w = dc.state.pen->width;
+  const Surface* surface = Target(dc);
+  if (!surface) return;
+  // A line reaching far outside the surface is cut to it first (Liang-Barsky), so that its length
+  // costs nothing; lines inside keep their exact pixels.
+  const int margin = w + 2;
+  const double bx0 = -margin, by0 = -margin, bx1 = surface->width + margin, by1 = surface->height + margin;
+  if (x0 < bx0 || x1 < bx0 || y0 < by0 || y1 < by0 || x0 > bx1 || x1 > bx1 || y0 > by1 || y1 > by1) {
+    double t0 = 0, t1 = 1;
+    const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - bx0, bx1 - x0, y0 - by0, by1 - y0};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+      } else {
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+          t0 = std::max(t0, t);
+        else
+          t1 = std::min(t1, t);
+      }
+    }
+    if (t0 > t1) return;
+    const int nx0 = static_cast<int>(std::lround(x0 + t0 * dx)),
+              ny0 = static_cast<int>(std::lround(y0 + t0 * dy));
+    const int nx1 = static_cast<int>(std::lround(x0 + t1 * dx)),
+              ny1 = static_cast<int>(std::lround(y0 + t1 * dy));
+    x0 = nx0;
+    y0 = ny0;
+    x1 = nx1;
+    y1 = ny1;
+  }
   const std::uint32_t px = PenPixel(dc);
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
@@ -158,7 +193,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     FillRectBrush(*dc, inner, *dc->state.brush);
   if (w > 0) {
     const std::uint32_t px = PenPixel(*dc);
-    for (int y = box.top; y < box.bottom; ++y) {
+    int y0, y1;
+    VisibleRows(*dc, box, y0, y1);
+    for (int y = y0; y < y1; ++y) {
       if (y < inner.top || y >= inner.bottom || inner.right <= inner.left) {
         FillSpan(*dc, y, box.left, box.right, px);
       } else {
@@ -176,10 +213,12 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   int w = 0;
   const RECT box = OuterBox(*dc, ToSurface(*dc, Normalised(left, top, right, bottom)), w);
   std::vector<std::pair<int, int>> outer, inner;
-  EllipseSpans(box, outer);
+  int y0, y1;
+  VisibleRows(*dc, box, y0, y1);
+  EllipseSpans(box, y0, y1, outer);
   const RECT in{box.left + w, box.top + w, box.right - w, box.bottom - w};
-  EllipseSpans(in, inner);
-  DrawSpanShape(*dc, box, outer, inner, in.top);
+  EllipseSpans(in, y0, y1, inner);
+  DrawSpanShape(*dc, y0, outer, inner);
   return TRUE;
 }
 
@@ -189,10 +228,12 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh
   int w = 0;
   const RECT box = OuterBox(*dc, ToSurface(*dc, Normalised(left, top, right, bottom)), w);
   std::vector<std::pair<int, int>> outer, inner;
-  RoundRectSpans(box, ew, eh, outer);
+  int y0, y1;
+  VisibleRows(*dc, box, y0, y1);
+  RoundRectSpans(box, ew, eh, y0, y1, outer);
   const RECT in{box.left + w, box.top + w, box.right - w, box.bottom - w};
-  RoundRectSpans(in, ew - 2 * w, eh - 2 * w, inner);
-  DrawSpanShape(*dc, box, outer, inner, in.top);
+  RoundRectSpans(in, ew - 2 * w, eh - 2 * w, y0, y1, inner);
+  DrawSpanShape(*dc, y0, outer, inner);
   return TRUE;
 }
 

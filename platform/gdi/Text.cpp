@@ -22,6 +22,7 @@ text::Canvas MakeCanvas(DcObj& dc, const Region& clip) {
   c.surface = Target(dc);
   c.clip = &clip;
   c.color = IsMono(dc) ? ToMonoPixel(dc.state.textColor) : ToPixel(dc.state.textColor);
+  c.mono = IsMono(dc);
   return c;
 }
 
@@ -190,7 +191,7 @@ int DrawText(HDC hdc, const char* str, int length, LPRECT rc, UINT format) {
       if (i + 1 < all.size() && all[i + 1].cp == '&') {
         paras.back().units.push_back(u);
         ++i;
-      } else if (i + 1 < all.size()) {
+      } else if (i + 1 < all.size() && all[i + 1].cp != '\n' && all[i + 1].cp != '\r') {
         paras.back().mnemonic = static_cast<int>(paras.back().units.size());
       }
       continue;
@@ -255,7 +256,7 @@ int DrawText(HDC hdc, const char* str, int length, LPRECT rc, UINT format) {
     const int sx = ToSurfaceX(*dc, x), sy = ToSurfaceY(*dc, top + static_cast<int>(i) * lineH);
     if (dc->state.bkMode == OPAQUE) FillBk(*dc, clip, RECT{sx, sy, sx + l.width, sy + lineH});
     text::DrawRun(*font, l.units.data(), l.units.size(), sx, sy, canvas);
-    if (l.mnemonic >= 0) {
+    if (l.mnemonic >= 0 && static_cast<size_t>(l.mnemonic) < l.units.size()) {
       const int ux = sx + text::MeasureRun(*font, l.units.data(), static_cast<size_t>(l.mnemonic));
       const int uw = text::Advance(*font, l.units[static_cast<size_t>(l.mnemonic)]);
       const int uy = sy + m.ascent + 1;

@@ -313,29 +313,6 @@ int MeasureRun(Font& font, const Unit* units, size_t n) {
   return w;
 }
 
-void BlendPixel(std::uint32_t& dst, std::uint32_t color, unsigned coverage, bool keepAlpha) {
-  const unsigned a = (coverage * ((color >> 24) & 0xFF) + 127) / 255;
-  if (a == 0) return;
-  const unsigned sr = (color >> 16) & 0xFF, sg = (color >> 8) & 0xFF, sb = color & 0xFF;
-  const unsigned dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
-  if (!keepAlpha) {
-    const unsigned ia = 255 - a;
-    dst = 0xFF000000u | (((sr * a + dr * ia + 127) / 255) << 16) | (((sg * a + dg * ia + 127) / 255) << 8) |
-          ((sb * a + db * ia + 127) / 255);
-    return;
-  }
-  const unsigned da = (dst >> 24) & 0xFF;
-  const unsigned outA = a + (da * (255 - a) + 127) / 255;
-  if (outA == 0) {
-    dst = 0;
-    return;
-  }
-  const unsigned wd = da * (255 - a) / 255;
-  auto mix = [&](unsigned s, unsigned d) { return (s * a + d * wd + outA / 2) / outA; };
-  dst = (outA << 24) | (std::min(255u, mix(sr, dr)) << 16) | (std::min(255u, mix(sg, dg)) << 8) |
-        std::min(255u, mix(sb, db));
-}
-
 void DrawRun(Font& font, const Unit* units, size_t n, int x, int top, const Canvas& canvas) {
   if (!canvas.surface || !canvas.clip) return;
   Surface& s = *canvas.surface;
@@ -363,7 +340,11 @@ void DrawRun(Font& font, const Unit* units, size_t n, int x, int top, const Canv
           std::uint32_t* row = s.Row(y);
           for (int xx = x0; xx < x1; ++xx) {
             const unsigned cv = cov[xx - gx];
-            if (cv) BlendPixel(row[xx], canvas.color, cv, canvas.keepAlpha);
+            if (canvas.mono) {
+              if (cv >= 128) row[xx] = canvas.color;
+            } else if (cv) {
+              BlendPixel(row[xx], canvas.color, cv, canvas.keepAlpha);
+            }
           }
         }
       }

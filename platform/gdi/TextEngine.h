@@ -9,6 +9,8 @@
 // cell height equals their em size).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,11 +65,39 @@ struct Canvas {
   const Region* clip = nullptr;
   std::uint32_t color = 0xFF000000u;  // 0xAARRGGBB; alpha scales the coverage
   bool keepAlpha = false;
+  bool mono = false;  // a monochrome target: coverage becomes all or nothing
 };
 // Draws a run with its top-left cell corner at (x, top) in surface coordinates.
 void DrawRun(Font& font, const Unit* units, size_t n, int x, int top, const Canvas& canvas);
 
 // Blends one pixel: `color` (0xAARRGGBB) over *dst with coverage 0..255.
-void BlendPixel(std::uint32_t& dst, std::uint32_t color, unsigned coverage, bool keepAlpha);
+inline void BlendPixel(std::uint32_t& dst, std::uint32_t color, unsigned coverage, bool keepAlpha) {
+  const unsigned a = (coverage * ((color >> 24) & 0xFF) + 127) / 255;
+  if (a == 0) return;
+  if (a == 255) {
+    dst = color | 0xFF000000u;
+    return;
+  }
+  const unsigned sr = (color >> 16) & 0xFF, sg = (color >> 8) & 0xFF, sb = color & 0xFF;
+  const unsigned dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
+  if (!keepAlpha) {
+    const unsigned ia = 255 - a;
+    // x / 255, rounded, for x up to 255 * 255, without a division.
+    auto div255 = [](unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    dst = 0xFF000000u | (div255(sr * a + dr * ia) << 16) | (div255(sg * a + dg * ia) << 8) |
+          div255(sb * a + db * ia);
+    return;
+  }
+  const unsigned da = (dst >> 24) & 0xFF;
+  const unsigned outA = a + (da * (255 - a) + 127) / 255;
+  if (outA == 0) {
+    dst = 0;
+    return;
+  }
+  const unsigned wd = da * (255 - a) / 255;
+  auto mix = [&](unsigned s, unsigned d) { return (s * a + d * wd + outA / 2) / outA; };
+  dst = (outA << 24) | (std::min(255u, mix(sr, dr)) << 16) | (std::min(255u, mix(sg, dg)) << 8) |
+        std::min(255u, mix(sb, db));
+}
 
 }  // namespace gdi::text

@@ -44,7 +44,7 @@ bool WindowMatches(HWND target, HWND filter) {
 }
 
 MSG Stamp(MSG m) {
-  m.time = GetTickCount();
+  if (!m.time) m.time = GetTickCount();
   m.pt = State().cursor;
   return m;
 }
@@ -76,11 +76,19 @@ bool TakeQueued(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       if (it == s.queue.end()) return false;
       if (it->kind == EntryKind::Posted || it->kind == EntryKind::Fd) {
         *out = it->msg;
-        if (remove) s.queue.erase(it);
+        if (remove) {
+          if (it == s.queue.begin())
+            s.queue.pop_front();
+          else
+            s.queue.erase(it);
+        }
         return true;
       }
       e = *it;
-      s.queue.erase(it);
+      if (it == s.queue.begin())
+        s.queue.pop_front();
+      else
+        s.queue.erase(it);
     }
     // Raw input: route it now. Routing may yield several messages; the first is returned and the
     // others go back to the front of the queue.
@@ -227,7 +235,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
   MSG m;
   if (TakeQueued(&m, hwnd, first, last, remove)) {
     *msg = Stamp(m);
-    if (m.time) msg->time = m.time;
     if (remove) s.lastMsg = *msg;
     return TRUE;
   }

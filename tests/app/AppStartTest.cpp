@@ -2,16 +2,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
+
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
+#include "net/MessageTypes.h"
+#include "net/ProtocolValues.h"
 #include "platform/com/ComApi.h"
 #include "platform/com/ComPtr.h"
+#include "platform/sock/UiSockLoop.h"
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Registry.h"
 #include "tests/app/TempDir.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -131,6 +137,40 @@ TEST_F(AppStart, ShowWindowOpensOneFrameWithTheSettings) {
   frame->DestroyWindow();
   theApp.ExitInstance();
   EXPECT_NE(TempDir::Read(Ini()).find("showontop=1\r\n"), std::string::npos);
+}
+
+TEST_F(AppStart, ASecondShowWindowMakesNoSecondConnection) {
+  sock::UiSockLoop serverLoop;
+  testsupport::FakeGameServer server{serverLoop};
+  SetProtocolValues(DefaultProtocolValues());
+  ASSERT_TRUE(Start({"-Embedding"}));
+  IStartGame* game = CreateGame();
+  ASSERT_NE(game, nullptr);
+  PERSON me{};
+  me.id = 501;
+  std::strcpy(me.username, "me");
+  me.seatno = 0;
+  me.status = 4;
+  GAMESTR ip{}, name{};
+  std::strcpy(ip.str, "127.0.0.1");
+  std::strcpy(name.str, "me");
+  game->SetSubType(1, GAMETYPE_GO, 1, 0);
+  game->SetSeatNum(2);
+  game->SetWatchStyle(0);  // online
+  game->SetGameSockIp(&ip, static_cast<SHORT>(server.Port()));
+  game->AddPerson(&me);
+  game->SetMyID(501);
+  game->SetMe(&name);
+  EXPECT_EQ(game->ShowWindow(), S_OK);
+  ASSERT_TRUE(m_ui.PumpUntil([&] { return server.FramesOfType(TYPE_LOGIN) == 1; }));
+  EXPECT_EQ(game->ShowWindow(), S_OK);
+  m_ui.PumpUntil([&] { return server.Sessions().size() > 1; }, 200);
+  EXPECT_EQ(server.Sessions().size(), 1u);
+  EXPECT_EQ(server.FramesOfType(TYPE_LOGIN), 1);
+  game->Release();
+  theApp.m_pMainWnd->DestroyWindow();
+  m_ui.PumpUntilIdle();
+  theApp.ExitInstance();
 }
 
 TEST_F(AppStart, OtherGameTypesGetAMessageAndNoWindow) {

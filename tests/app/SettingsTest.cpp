@@ -4,6 +4,7 @@
 #include "model/GlobalState.h"
 #include "platform/sys/ModulePath.h"
 #include "tests/app/TempDir.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -70,10 +71,14 @@ TEST_F(SettingsTest, AbsentKeysKeepTheirValues) {
   EXPECT_EQ(g_bShowOnTop, 1);
 }
 
-TEST_F(SettingsTest, UnwritableFileLeavesSettingsInMemory) {
+TEST_F(SettingsTest, UnwritableFileIsReportedAndSettingsStayInMemory) {
+  UiDriver ui;
   SetModulePathForTesting((m_dir / "missing-folder/tavelo").c_str());
   g_nSaveType = 3;
+  ui.AnswerMessageBox("无法保存", IDOK);
   EXPECT_TRUE(SaveSettings());
+  ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+  EXPECT_NE(ui.MessageBoxes()[0].text.find(m_dir.folder() + "missing-folder/"), std::string::npos);
   EXPECT_EQ(g_nSaveType, 3);
   EXPECT_FALSE(std::filesystem::exists(m_dir / "missing-folder/Tavelo.ini"));
 }

@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
   ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_MOVE) == 2; }));
   EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
   EXPECT_EQ(session->reader.Frames().back().type, TYPE_MOVE);
-  EXPECT_TRUE(ui.Screenshot("mainframe.png"));
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe.png"));
 }
 
 TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSecondExpiry) {
@@ -141,6 +141,66 @@ TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSe
   EXPECT_EQ(g_nGameState, 3);
   EXPECT_EQ(ui.PendingAnswers(), 0u);
   SetTableNoticeSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdges) {
+  UiDriver ui;
+  CMainFrame::SetMetricsSource([] { return CMainFrame::Metrics{0, SIZE{12, 12}, SIZE{1000, 700}}; });
+  CWnd* view = nullptr;
+  CMainFrame::SetMainViewFactory([&view](CMainFrame* frame, UINT id) {
+    view = new CWnd();
+    view->CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                   CRect(0, 0, 0, 0), frame, id);
+    return view;
+  });
+  auto* frame = new CMainFrame();
+  ASSERT_TRUE(frame->Create(nullptr, "tavelo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
+  const HWND hwnd = frame->m_hWnd;
+  const int h = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION);
+  MINMAXINFO mmi{};
+  ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_EQ(mmi.ptMaxSize.x, 999);
+  EXPECT_EQ(mmi.ptMaxSize.y, 700 + h);
+  EXPECT_EQ(mmi.ptMaxPosition.x, 0);
+  EXPECT_EQ(mmi.ptMaxPosition.y, -h);
+  EXPECT_EQ(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x);
+
+  // The client area widens over the side and bottom edges; the top edge stays. (Clearing WS_BORDER
+  // takes the caption style with it, so the top inset is the frame edge alone.)
+  const int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
+  NCCALCSIZE_PARAMS p{};
+  p.rgrc[0] = RECT{100, 100, 500, 400};
+  ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+  EXPECT_EQ(p.rgrc[0].left, 100 + frameX - frameY);
+  EXPECT_EQ(p.rgrc[0].right, 500 - frameX + frameY);
+  EXPECT_EQ(p.rgrc[0].top, 100 + frameX);
+  EXPECT_EQ(p.rgrc[0].bottom, 400);
+  p.rgrc[0] = RECT{-frameX, -h, GetSystemMetrics(SM_CXSCREEN) + frameX, 700};
+  ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+  EXPECT_EQ(p.rgrc[0].left, 0);
+  EXPECT_EQ(p.rgrc[0].right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(p.rgrc[0].bottom, 700 - frameX);
+
+  frame->ActivateFrame();
+  ui.PumpUntilIdle();
+  EXPECT_TRUE(::IsZoomed(hwnd));
+  CRect client, viewRect;
+  frame->GetClientRect(&client);
+  ASSERT_NE(view, nullptr);
+  view->GetClientRect(&viewRect);
+  EXPECT_EQ(viewRect.Width(), client.Width());
+  EXPECT_EQ(viewRect.Height(), client.Height());
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe-maximised.png"));
+  ::DestroyWindow(hwnd);
+  ui.PumpUntilIdle();
+  delete view;
+  CMainFrame::SetMainViewFactory(nullptr);
+  CMainFrame::SetMetricsSource(nullptr);
+  DestroyCommunicationLayer();
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(ServerLinkTest, JoinFailureOfAKnownUserNamesThem) {
   j.m_nResult = 0, j.m_nUserId = 1002;
   ServerSendsBody(TYPE_JOINRESULT, j);
   ASSERT_EQ(window.boxes.size(), 1u);
-  EXPECT_EQ(window.boxes[0], "? 用户\"you\"连接失败，游戏结束！");
+  EXPECT_EQ(window.boxes[0], "用户\"you\"连接失败，游戏结束！");
   EXPECT_EQ(window.closeGames, 1);
 }
 

@@ -7,8 +7,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 const char* const kLabelFont = "宋体";
 
 Rgba Lerp3(const Rgba& a, const Rgba& b, const Rgba& c, float t) {

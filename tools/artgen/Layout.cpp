@@ -46,7 +46,7 @@ SkinLayout Layout1024() {
   s.folder = "1024";
   s.size = {1024, 738};
   s.corner = {12, 12};
-  s.titleOffset = {18, 10};
+  s.titleOffset = {42, 10};
   s.titleBarHeight = 34;
   s.chessoffset = {28, 28};
   s.pieceinterval = {27, 27};
@@ -100,7 +100,7 @@ SkinLayout Layout800() {
   s.folder = "800";
   s.size = {800, 570};
   s.corner = {10, 10};
-  s.titleOffset = {14, 7};
+  s.titleOffset = {36, 7};
   s.titleBarHeight = 28;
   s.chessoffset = {24, 24};
   s.pieceinterval = {21, 21};

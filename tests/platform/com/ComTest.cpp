@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -315,6 +317,113 @@ TEST_F(OutOfProcess, ClosedConnectionReleasesWhatTheClientHeld) {
   EXPECT_EQ(WaitChild(), 0);
   EXPECT_EQ(CallLong(d, 1, {MakeVariantI4(1), MakeVariantI2(1)}), -999);
   d->Release();
+}
+
+// A peer that sends what it likes: the frames are built by hand here.
+class RawPeer {
+ public:
+  explicit RawPeer(const std::string& path) {
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+      ::close(m_fd);
+      m_fd = -1;
+    }
+  }
+  ~RawPeer() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool ok() const { return m_fd >= 0; }
+  template <class T>
+  static void Put(std::vector<std::uint8_t>& b, T v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    b.insert(b.end(), p, p + sizeof(T));
+  }
+  // Sends kind, call id and body with their length in front (or `len` when given).
+  void Send(std::uint8_t kind, const std::vector<std::uint8_t>& body, std::uint32_t len = 0) {
+    std::vector<std::uint8_t> f;
+    Put<std::uint32_t>(f, len ? len : static_cast<std::uint32_t>(5 + body.size()));
+    Put<std::uint8_t>(f, kind);
+    Put<std::uint32_t>(f, ++m_call);
+    f.insert(f.end(), body.begin(), body.end());
+    ASSERT_EQ(::send(m_fd, f.data(), f.size(), MSG_NOSIGNAL), static_cast<ssize_t>(f.size()));
+  }
+  // The answer's HRESULT and value, or false when the server closed the connection.
+  bool Reply(std::int32_t& hr, std::uint32_t& value) {
+    std::uint8_t head[17];
+    size_t got = 0;
+    while (got < sizeof(head)) {
+      const ssize_t n = ::recv(m_fd, head + got, sizeof(head) - got, 0);
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    std::uint32_t len;
+    std::memcpy(&len, head, 4);
+    std::memcpy(&hr, head + 9, 4);
+    std::memcpy(&value, head + 13, 4);
+    std::vector<std::uint8_t> rest(len - 13);
+    for (size_t off = 0; off < rest.size();) {
+      const ssize_t n = ::recv(m_fd, rest.data() + off, rest.size() - off, 0);
+      if (n <= 0) return false;
+      off += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int m_fd = -1;
+  std::uint32_t m_call = 0;
+};
+
+TEST_F(OutOfProcess, MalformedFramesAreRefusedAndTheServerLivesOn) {
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  RawPeer peer(path);
+  ASSERT_TRUE(peer.ok());
+  std::vector<std::uint8_t> create(reinterpret_cast<const std::uint8_t*>(&CLSID_Test),
+                                   reinterpret_cast<const std::uint8_t*>(&CLSID_Test) + 16);
+  create.insert(create.end(), reinterpret_cast<const std::uint8_t*>(&IID_IDispatch),
+                reinterpret_cast<const std::uint8_t*>(&IID_IDispatch) + 16);
+  peer.Send(1, create);
+  std::int32_t hr = -1;
+  std::uint32_t id = 0;
+  ASSERT_TRUE(peer.Reply(hr, id));
+  ASSERT_EQ(hr, S_OK);
+  auto invoke = [&](std::uint32_t obj, std::uint32_t nargs, const std::vector<std::uint8_t>& args) {
+    std::vector<std::uint8_t> b;
+    RawPeer::Put<std::uint32_t>(b, obj);
+    RawPeer::Put<std::int32_t>(b, 1);
+    RawPeer::Put<std::uint16_t>(b, DISPATCH_METHOD);
+    RawPeer::Put<std::uint32_t>(b, LOCALE_USER_DEFAULT);
+    RawPeer::Put<std::uint32_t>(b, nargs);
+    b.insert(b.end(), args.begin(), args.end());
+    peer.Send(4, b);
+    std::uint32_t v;
+    EXPECT_TRUE(peer.Reply(hr, v));
+    return hr;
+  };
+  EXPECT_EQ(invoke(id, 1, {0x55, 0x00}), DISP_E_TYPEMISMATCH);                          // an unknown type
+  EXPECT_EQ(invoke(id, 1, {VT_BSTR, 0, 0xFF, 0xFF, 0xFF, 0x7F}), DISP_E_TYPEMISMATCH);  // text past the frame
+  EXPECT_EQ(invoke(id, 1, {VT_RECORD, 0x40, 100, 0, 0, 0, 1, 2}),
+            DISP_E_TYPEMISMATCH);                        // record past the frame
+  EXPECT_EQ(invoke(id, 1000, {}), E_INVALIDARG);         // too many arguments
+  EXPECT_EQ(invoke(id + 7, 0, {}), RPC_E_DISCONNECTED);  // no such object
+  // The object still answers a sound call.
+  std::vector<std::uint8_t> args;
+  RawPeer::Put<std::uint16_t>(args, VT_I4);
+  RawPeer::Put<std::int32_t>(args, 5);
+  RawPeer::Put<std::uint16_t>(args, VT_I2);
+  RawPeer::Put<std::int16_t>(args, 2);
+  EXPECT_EQ(invoke(id, 2, args), S_OK);
+  peer.Send(77, {1, 2, 3, 4});  // an unknown kind is answered, not followed
+  std::uint32_t v;
+  ASSERT_TRUE(peer.Reply(hr, v));
+  EXPECT_TRUE(FAILED(hr));
+  // A length past the limit: the connection is closed unread, and what the peer held is released.
+  peer.Send(1, {}, 0xFFFFFFFFu);
+  EXPECT_FALSE(peer.Reply(hr, v));
+  EXPECT_EQ(WaitChild(), 0);
 }
 
 TEST(OutOfProcessStart, UnregisteredClassIsReported) {

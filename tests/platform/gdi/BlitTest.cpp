@@ -140,3 +140,33 @@ TEST(GdiBlit, SourceOutsideItsBitmapLeavesDestination) {
   EXPECT_EQ(dst.Count(kRed, 0, 0, 4, 4), 4);
   EXPECT_EQ(dst.Count(kGreen, 0, 0, 4, 4), 12);
 }
+
+// The skins' colour-keyed stretch, step by step as the drawing routines do it with masks: black
+// pixels of the source stay transparent at any size.
+TEST(GdiBlit, MaskedStretchKeepsBlackTransparent) {
+  MemCanvas src(4, 1);
+  PaintStrip(src);  // red, black, blue, white
+  const int w = 11, h = 3;
+  MemCanvas mask(4, 1, kBlackC, true);
+  SetBkColor(src.dc, kBlackC);
+  BitBlt(mask.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+  MemCanvas colour(4, 1);
+  BitBlt(colour.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+  SetBkColor(colour.dc, kBlackC);
+  SetTextColor(colour.dc, kWhiteC);
+  BitBlt(colour.dc, 0, 0, 4, 1, mask.dc, 0, 0, SRCAND);  // key pixels of the copy become black
+  MemCanvas bigMask(w, h, kBlackC, true), bigColour(w, h);
+  SetStretchBltMode(bigMask.dc, COLORONCOLOR);
+  StretchBlt(bigMask.dc, 0, 0, w, h, mask.dc, 0, 0, 4, 1, SRCCOPY);
+  StretchBlt(bigColour.dc, 0, 0, w, h, colour.dc, 0, 0, 4, 1, SRCCOPY);
+  MemCanvas dst(w, h, kGreen);
+  SetBkColor(dst.dc, kWhiteC);
+  SetTextColor(dst.dc, kBlackC);
+  BitBlt(dst.dc, 0, 0, w, h, bigMask.dc, 0, 0, SRCAND);
+  BitBlt(dst.dc, 0, 0, w, h, bigColour.dc, 0, 0, SRCPAINT);
+  for (int x = 0; x < w; ++x) {
+    const int sx = x * 4 / w;
+    const COLORREF want = sx == 0 ? kRed : sx == 1 ? kGreen : sx == 2 ? kBlue : kWhiteC;
+    EXPECT_EQ(dst.At(x, h - 1), want) << x;
+  }
+}

@@ -7,6 +7,7 @@
 
 #include "GdiTestUtil.h"
 #include "platform/base/WideChar.h"
+#include "platform/gdi/GdiResources.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/ImageCodec.h"
 
@@ -300,4 +301,33 @@ TEST(Gdiplus, StartupAndHandlesOfGdi) {
   DeleteObject(hbm);
   Graphics dead(static_cast<HDC>(nullptr));
   EXPECT_EQ(dead.GetLastStatus(), InvalidParameter);
+}
+
+TEST(GdiResourcesTest, BitmapResourcesWithAndWithoutFileHeader) {
+  // An 8-bit bitmap as RT_BITMAP resources hold it: the file header left out.
+  Surface s(3, 2);
+  s.Row(0)[0] = 0xFF112233u;
+  s.Row(1)[2] = 0xFF445566u;
+  const auto file = gdi::codec::EncodeBmp(s, 24);
+  static std::vector<std::uint8_t> bare, whole;
+  bare.assign(file.begin() + 14, file.end());
+  whole = file;
+  RegisterResource(RT_BITMAP, 9101, bare.data(), bare.size());
+  RegisterResource(RT_BITMAP, 9102, whole.data(), whole.size());
+  for (UINT id : {9101u, 9102u}) {
+    SCOPED_TRACE(id);
+    HBITMAP bmp = LoadBitmap(nullptr, MAKEINTRESOURCE(id));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(GetBitmapSurface(bmp)->Row(0)[0], 0xFF112233u);
+    EXPECT_EQ(GetBitmapSurface(bmp)->Row(1)[2], 0xFF445566u);
+    DeleteObject(bmp);
+    std::unique_ptr<Bitmap> plus(
+        Bitmap::FromResource(nullptr, reinterpret_cast<const WCHAR*>(MAKEINTRESOURCE(id))));
+    EXPECT_EQ(plus->GetLastStatus(), Ok);
+    EXPECT_EQ(plus->GetWidth(), 3u);
+  }
+  EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(9199)), nullptr);
+  std::unique_ptr<Bitmap> missing(
+      Bitmap::FromResource(nullptr, reinterpret_cast<const WCHAR*>(MAKEINTRESOURCE(9199))));
+  EXPECT_NE(missing->GetLastStatus(), Ok);
 }

@@ -190,3 +190,28 @@ TEST(GdiIcons, MaskedIconAndStaleHandle) {
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
 }
+
+// Coordinates from outside (a skin's rectangles) may be absurd: drawing stays quick and bounded.
+TEST(GdiShapes, HugeFiguresCostOnlyWhatShows) {
+  MemCanvas c(8, 8);
+  PenBrush pb(c.dc, 1, kRed, kBlue);
+  const int big = 2000000000;
+  EXPECT_TRUE(Ellipse(c.dc, -big, -big, big, big));
+  EXPECT_EQ(c.At(4, 4), kBlue);
+  EXPECT_TRUE(RoundRect(c.dc, -big, -big, big, big, big, big));
+  EXPECT_TRUE(Rectangle(c.dc, -big, 2, big, 3));
+  EXPECT_EQ(c.At(4, 2), kRed);
+  MoveToEx(c.dc, -big, 5, nullptr);
+  EXPECT_TRUE(LineTo(c.dc, big, 5));
+  EXPECT_EQ(c.At(0, 5), kRed);
+  EXPECT_EQ(c.At(7, 5), kRed);
+  MemCanvas src(2, 2, kGreen);
+  // Only the canvas part of a huge stretch is mapped: here the source's lower-right pixel.
+  SetPixel(src.dc, 1, 1, kWhiteC);
+  const int far = 200000000;
+  EXPECT_TRUE(StretchBlt(c.dc, -far, -far, far + 8, far + 8, src.dc, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(c.At(3, 3), kWhiteC);
+  HRGN r = CreateEllipticRgn(-big, -big, big, big);
+  EXPECT_TRUE(PtInRegion(r, 0, 0));
+  DeleteObject(r);
+}

@@ -100,3 +100,37 @@ TEST(GdiText, OpaqueBackgroundFillsTheCell) {
   EXPECT_EQ(c.At(2, 14), kWhiteC);
   DeleteObject(f);
 }
+
+// At 12 pixels the Song faces draw from the font's embedded bitmaps: every pixel is ink or paper.
+TEST(GdiText, SongAtTwelvePixelsIsCrisp) {
+  MemCanvas c(80, 16);
+  HFONT f = MakeFont("宋体", 12, 6);
+  SelectObject(c.dc, f);
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextColor(c.dc, kBlackC);
+  TextOut(c.dc, 0, 2, "黑方白方", 8);
+  int ink = 0, grey = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const COLORREF p = c.At(x, y);
+      ink += p == kBlackC;
+      grey += p != kBlackC && p != kWhiteC;
+    }
+  EXPECT_GT(ink, 40);
+  EXPECT_EQ(grey, 0);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+TEST(GdiText, MonochromeTargetsStayBlackAndWhite) {
+  MemCanvas c(60, 20, kWhiteC, true);
+  HFONT f = MakeFont("Tahoma", 14, 0);  // an outline face, anti-aliased on colour targets
+  SelectObject(c.dc, f);
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextColor(c.dc, kBlackC);
+  TextOut(c.dc, 2, 2, "Wag", 3);
+  EXPECT_GT(c.Count(kBlackC, 0, 0, 60, 20), 10);
+  EXPECT_EQ(c.Count(kBlackC, 0, 0, 60, 20) + c.Count(kWhiteC, 0, 0, 60, 20), 60 * 20);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}

@@ -1,0 +1,8 @@
+// Until the negotiation and notice dialogs are built, their openers reach them through these small
+// classes with the dialogs' own names and operations. Each shows its prompt in a plain message box
+// and writes one debug line "dialog <caption>: <prompt>" so that a run can be followed.
+#pragma once
+
+#include "platform/base/CString.h"
+
+void ShowStandInNotice(const char* caption, const CString& prompt);

@@ -1,0 +1,180 @@
+// Hovering, clicking and sending moves on the live board.
+#include <functional>
+
+#include "tests/window/BoardTestFixture.h"
+
+namespace boardtest {
+namespace {
+
+class BoardInputTest : public BoardTest {
+ public:
+  // Puts stones on the position directly (no history), as a test's starting position.
+  void Stone(SHORT colour, SHORT x, SHORT y) { Position()->CreatePieceAt(CBasePoint(x, y), 1, colour, 1); }
+};
+
+TEST_F(BoardInputTest, PixelsMapToPointsWithTheMarginInColumnZero) {
+  struct Case {
+    int px, py, x, y;
+    bool valid;
+  } cases[] = {{10, 10, 0, 0, true},
+               {41, 41, 0, 0, true},
+               {42, 42, 1, 1, true},
+               {530, 100, 19, 3, false},
+               {0, 541, 0, 19, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
+    const CBasePoint p = Board()->PixelToPoint(c.px, c.py);
+    EXPECT_EQ(p.GetX(), c.x);
+    EXPECT_EQ(p.GetY(), c.y);
+    EXPECT_EQ(Board()->IsValidPoint(p), c.valid);
+  }
+}
+
+TEST_F(BoardInputTest, ClickSendsTheMoveAndLocksTheBoardUntilItComesBack) {
+  GoOnline();
+  BeginGame();
+  GetPlayerTimeControl()->SetMoveSeconds(7);
+  const CPoint at = PixelOf(3, 15);
+  HoverAndClick(at.x, at.y);
+
+  const std::vector<Received> moves = Wire(TYPE_MOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  const std::vector<BYTE> expected = {0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0x01, 0x3B, 0, 0, 0x01, 0x3B, 0, 7, 0, 1};
+  EXPECT_EQ(moves[0].body, expected) << "kind 2, black, piece kind 1, from = to = 315, 7 s, round 1";
+  EXPECT_TRUE(Board()->IsBusy());
+  EXPECT_FALSE(Position()->HasPieceAt(CBasePoint(3, 15)))
+      << "the position changes only when the move returns";
+
+  // A second click before the echo only sounds the refusal.
+  m_sounds.clear();
+  HoverAndClick(PixelOf(4, 4).x, PixelOf(4, 4).y);
+  EXPECT_EQ(Wire(TYPE_MOVE).size(), 1u);
+  EXPECT_EQ(m_sounds, std::vector<UINT>{504});
+
+  PostMove(2, 0, 3, 15, 1);
+  EXPECT_FALSE(Board()->IsBusy());
+  EXPECT_TRUE(Position()->HasPieceAt(CBasePoint(3, 15)));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(BoardInputTest&)> setUp;
+  SHORT x, y;
+  UINT sound;  // 0: silent
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedClickTest : public BoardInputTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedClickTest, SendsNothing) {
+  const RefusalCase& c = GetParam();
+  GoOnline();
+  BeginGame();
+  c.setUp(*this);
+  m_sounds.clear();
+  const CPoint at = PixelOf(c.x, c.y);
+  HoverAndClick(at.x, at.y);
+  EXPECT_TRUE(Wire(TYPE_MOVE).empty());
+  EXPECT_EQ(m_sounds, c.sound ? std::vector<UINT>{c.sound} : std::vector<UINT>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, RefusedClickTest,
+    testing::Values(RefusalCase{"Occupied", [](BoardInputTest& t) { t.Stone(1, 3, 3); }, 3, 3, 504},
+                    RefusalCase{"SuicideInTheCorner",
+                                [](BoardInputTest& t) { t.Stone(1, 1, 0), t.Stone(1, 0, 1); }, 0, 0, 504},
+                    RefusalCase{"KoAfterWhitesCapture",
+                                [](BoardInputTest& t) {
+                                  // White at (3,3) takes the black stone at (4,3); black may not take back at
+                                  // once.
+                                  for (auto [x, y] : {std::pair{3, 2}, {2, 3}, {3, 4}, {4, 3}})
+                                    t.Stone(0, SHORT(x), SHORT(y));
+                                  for (auto [x, y] : {std::pair{4, 2}, {5, 3}, {4, 4}})
+                                    t.Stone(1, SHORT(x), SHORT(y));
+                                  GetPlayerManager()->SetTurnSeat(1);
+                                  t.PostMove(2, 1, 3, 3, 1);
+                                  ASSERT_FALSE(t.Position()->HasPieceAt(CBasePoint(4, 3)));
+                                },
+                                4, 3, 504},
+                    RefusalCase{"OutOfTurn", [](BoardInputTest&) { GetPlayerManager()->SetTurnSeat(1); }, 9,
+                                9, 504},
+                    RefusalCase{"WhileCounting", [](BoardInputTest&) { g_bCounting = 1; }, 9, 9, 504},
+                    RefusalCase{"Spectator", [](BoardInputTest&) { g_nMyStatus = 5; }, 9, 9, 504},
+                    RefusalCase{"OutsideTheBoard", [](BoardInputTest&) {}, 19, 5, 0}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The hover test passed while the game ran; then the game ends by resignation, by time or by seal.
+class StaleHoverTest : public BoardInputTest, public testing::WithParamInterface<WORD> {};
+
+TEST_P(StaleHoverTest, NoMoveOnceTheGameHasEnded) {
+  GoOnline();
+  BeginGame();
+  const CPoint at = PixelOf(9, 9);
+  Hover(at.x, at.y);
+  ASSERT_TRUE(Board()->IsPointPlayable());
+  switch (GetParam()) {
+    case TYPE_RESIGN:
+      Post(TYPE_RESIGN, ResignBody{});
+      break;
+    case TYPE_TIMEOUT:
+      ExpectBoxes(1);  // "超时判输"
+      Post(TYPE_TIMEOUT, TimeoutBody{});
+      break;
+    default: {
+      ExpectBoxes(1);  // no game now: the start notice
+      SealAnswerBody seal;
+      seal.m_nAgree = 1;
+      Post(TYPE_SEALANSWER, seal);
+    }
+  }
+  ASSERT_NE(g_nGameState, 2);
+  m_sounds.clear();
+  Click(at.x, at.y);
+  EXPECT_TRUE(Wire(TYPE_MOVE).empty());
+  EXPECT_EQ(m_sounds, std::vector<UINT>{504});
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, StaleHoverTest, testing::Values(TYPE_RESIGN, TYPE_TIMEOUT, TYPE_SEALANSWER));
+
+TEST_F(BoardInputTest, ClickBeforeTheStartShowsTheStartNoticeEveryTime) {
+  GoOnline();
+  ExpectBoxes(2);
+  for (int i = 0; i < 2; ++i) Click(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  EXPECT_TRUE(Wire(TYPE_MOVE).empty());
+  EXPECT_EQ(m_sounds, (std::vector<UINT>{504, 504}));
+  EXPECT_EQ(m_ui.PendingAnswers(), 0u) << "a notice at each click";
+  EXPECT_EQ(Boxes().back(), "提 示|请按“开始”按钮进行游戏！");
+}
+
+TEST_F(BoardInputTest, TheCrossFollowsPlayablePoints) {
+  GoOnline();
+  BeginGame();
+  Stone(1, 5, 5);
+  const int a = CBasePoint(4, 4).GetCode();
+  Hover(PixelOf(4, 4).x, PixelOf(4, 4).y);
+  EXPECT_EQ(Board()->GetSelectionMarks(), (std::list<PointCode>{a, a}));
+  Hover(PixelOf(5, 5).x, PixelOf(5, 5).y);
+  EXPECT_TRUE(Board()->GetSelectionMarks().empty());
+  EXPECT_FALSE(Board()->IsPointPlayable());
+  const int b = CBasePoint(6, 6).GetCode();
+  Hover(PixelOf(6, 6).x, PixelOf(6, 6).y);
+  EXPECT_EQ(Board()->GetSelectionMarks(), (std::list<PointCode>{b, b}));
+}
+
+TEST_F(BoardInputTest, LocalModePlaysBothColoursInTurn) {
+  BeginGame();
+  HoverAndClick(PixelOf(3, 3).x, PixelOf(3, 3).y);
+  HoverAndClick(PixelOf(15, 15).x, PixelOf(15, 15).y);
+  const std::vector<Received> moves = Sent(TYPE_MOVE);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[0].As<MoveRecord>().m_nColor, 0);
+  EXPECT_EQ(moves[1].As<MoveRecord>().m_nColor, 1);
+  CBasePiece piece;
+  ASSERT_TRUE(Position()->HasPieceAt(CBasePoint(15, 15), &piece));
+  EXPECT_EQ(piece.GetColor(), 1);
+  EXPECT_EQ(piece.GetSequence(), 2);
+}
+
+}  // namespace
+}  // namespace boardtest

@@ -1,0 +1,194 @@
+#include "tests/window/BoardTestFixture.h"
+
+#include <algorithm>
+
+#include "net/LinkHost.h"
+#include "platform/sys/ModulePath.h"
+#include "records/GameRecord.h"
+#include "platform/sys/Resources.h"
+#include "platform/ui/Sound.h"
+#include "window/BoardRegistry.h"
+
+namespace boardtest {
+
+namespace {
+
+// A minimal PCM WAVE image whose one sample tells the sounds apart.
+std::vector<BYTE> TinyWave(BYTE sample) {
+  std::vector<BYTE> w = {'R', 'I', 'F', 'F', 37, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                         ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F,
+                         0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  1,    0,   0,   0,    sample};
+  return w;
+}
+
+std::vector<BYTE> WaveOf(UINT id) {
+  HRSRC res = FindResource(nullptr, id, "WAVE");
+  if (!res) return {};
+  const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, res)));
+  return std::vector<BYTE>(data, data + SizeofResource(nullptr, res));
+}
+
+}  // namespace
+
+void UseBuiltSkin() {
+  // The skins are drawn into the build tree's top folder; the tests run two folders below it.
+  static const CString folder = GetModuleFolder();
+  SetModulePathForTesting(folder + "..\\..\\tavelo");
+}
+
+void BoardTest::SetUp() {
+  UseBuiltSkin();
+  SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
+  for (UINT id : {501u, 502u, 503u, 504u}) {
+    if (!FindResource(nullptr, id, "WAVE")) {
+      static std::vector<std::vector<BYTE>> images;
+      images.push_back(TinyWave(static_cast<BYTE>(id - 400)));
+      RegisterResource("WAVE", id, images.back().data(), images.back().size());
+    }
+  }
+  ui::ClearPlayedSounds();
+
+  g_nGameType = GAMETYPE_GO;
+  g_nSeatCount = 2;
+  g_nLocalMode = 1;
+  g_nMyStatus = 4;
+  g_bSound = 1;
+  g_nGameState = 0;
+  g_nRecoverState = 1;
+  g_bReconnecting = 0;
+
+  ASSERT_TRUE(m_top.CreateEx(0, nullptr, "board", WS_POPUP | WS_VISIBLE, CRect(0, 0, 580, 580), nullptr, 0));
+  ASSERT_TRUE(m_recorder.CreateEx(0, nullptr, "recorder", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  m_imp = std::make_unique<CGoBoardImp>();
+  ASSERT_TRUE(m_imp->CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  CRect(0, 0, 0, 0), &m_top, IDC_BOARDHOST));
+  ASSERT_TRUE(m_imp->Create(&m_top, &m_top));
+  m_imp->MoveTo(kBoardX, kBoardY, 542, 542);
+
+  m_link = std::make_unique<CServerLink>(m_linkWindow, &m_sock);
+  SetLinkHost(m_link.get());
+  m_link->AddListener(m_imp->GetWindowHandle());
+  m_link->AddListener(m_recorder.GetSafeHwnd());
+  SeatPlayers();
+  Pump();
+}
+
+void BoardTest::TearDown() {
+  Pump();
+  SetLinkHost(nullptr);
+  m_link.reset();
+  m_imp.reset();
+  delete g_pResumeRecord;  // owned through the process-wide pointer
+  g_pResumeRecord = nullptr;
+  m_recorder.DestroyWindow();
+  m_top.DestroyWindow();
+  SetDebugSink(nullptr);
+  EXPECT_EQ(CMessageRev::LiveCount(), 0) << "every envelope is released once";
+}
+
+void BoardTest::SeatPlayers(SHORT mySeat, const char* opponentNick) {
+  CPlayerManager* players = GetPlayerManager();
+  for (auto [id, seat, nick] :
+       {std::tuple{kMyId, mySeat, "我"}, std::tuple{kOpponentId, SHORT(1 - mySeat), opponentNick}}) {
+    UserInfoBody u;
+    u.id = id;
+    u.status = 4;
+    u.seatno = seat;
+    std::strncpy(u.username, nick, sizeof u.username - 1);
+    std::strncpy(u.nickname, nick, sizeof u.nickname - 1);
+    players->AddPerson(&u);
+  }
+  players->SetMyId(kMyId);
+  players->SetFirstSeat(0);
+  players->AssignOrders(0);
+}
+
+void BoardTest::BeginGame() {
+  GameBeginBody begin;
+  begin.m_nTurnSeat = 0;
+  Post(TYPE_GAMEBEGIN, begin);
+  ASSERT_EQ(g_nGameState, 2);
+}
+
+void BoardTest::Pump() {
+  m_ui.PumpUntilIdle();
+  for (const ui::PlayedSound& sound : ui::GetPlayedSounds()) {
+    for (UINT id : {501u, 502u, 503u, 504u}) {
+      if (sound.wave == WaveOf(id)) m_sounds.push_back(id);
+    }
+  }
+  ui::ClearPlayedSounds();
+}
+
+std::vector<std::string> BoardTest::Boxes() const {
+  std::vector<std::string> out;
+  for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.caption + "|" + box.text);
+  return out;
+}
+
+std::vector<std::string> BoardTest::BoxTexts() const {
+  std::vector<std::string> out;
+  for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.text);
+  return out;
+}
+
+void BoardTest::PostRaw(WORD type, const BYTE* body, DWORD length) {
+  MessageHeader header(type, length);
+  m_link->PostToListeners(header, body);
+  Pump();
+}
+
+void BoardTest::PostMove(SHORT kind, SHORT colour, SHORT x, SHORT y, SHORT round) {
+  MoveRecord move;
+  move.m_nKind = kind;
+  move.m_nColor = colour;
+  move.m_nPieceKind = 1;
+  move.m_nFrom = move.m_nTo = CBasePoint(x, y).GetCode();
+  move.m_nRound = round;
+  Post(TYPE_MOVE, move);
+}
+
+void BoardTest::Hover(int x, int y) {
+  m_ui.MoveTo(m_imp->GetWindowHandle(), POINT{x, y});
+  Pump();
+}
+
+void BoardTest::Click(int x, int y) {
+  m_ui.Click(m_imp->GetWindowHandle(), POINT{x, y});
+  Pump();
+}
+
+std::vector<Received> BoardTest::Sent(WORD type) const {
+  std::vector<Received> out;
+  for (const Received& r : m_recorder.messages) {
+    if (r.type == type) out.push_back(r);
+  }
+  return out;
+}
+
+void BoardTest::GoOnline() {
+  g_nLocalMode = 0;
+  GetCommunicationLayer()->SetConnected(1);
+}
+
+std::vector<Received> BoardTest::Wire(WORD type) const {
+  std::vector<Received> out;
+  for (const std::vector<BYTE>& f : m_sock.frames) {
+    if (f.size() < 32 + 17) continue;
+    const WORD t = static_cast<WORD>(f[0] << 8 | f[1]);
+    if (t != type) continue;
+    Received r;
+    r.type = t;
+    r.length = static_cast<DWORD>(f.size() - 32 - 17);
+    r.body.assign(f.begin() + 32, f.end() - 17);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+int BoardTest::CountDebug(const std::string& prefix) const {
+  return static_cast<int>(std::count_if(m_debug.begin(), m_debug.end(),
+                                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+}  // namespace boardtest

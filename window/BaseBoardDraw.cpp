@@ -1,0 +1,147 @@
+// Drawing of the board: background tiles, stones with their move numbers, last-move frames and
+// selection crosses.
+#include "model/GlobalState.h"
+#include "model/Registries.h"
+#include "platform/mfc/WinApp.h"
+#include "res/ResourceIds.h"
+#include "window/BaseBoard.h"
+#include "window/BoardSupport.h"
+#include "window/GameStyle.h"
+#include "window/PieceStyle.h"
+#include "window/PlayerManager.h"
+#include "window/SkinManager.h"
+
+
+void CBaseBoard::Draw(CDC* pDC) {
+  if (!pDC) {
+    AfxMessageBox("pDC=NULL");
+    return;
+  }
+  DrawBackground(pDC);
+  DrawGrid(pDC);
+  DrawCoordinates(pDC);
+  DrawPieces(pDC);
+  DrawMarks(pDC);
+  DrawTerritory(pDC);
+  DrawOverlay(pDC);
+}
+
+void CBaseBoard::DrawBackground(CDC* pDC) {
+  if (!pDC) return;
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(IDB_BOARD_TILE)) return;
+  BITMAP info{};
+  bitmap.GetBitmap(&info);
+  const int w = info.bmWidth;
+  const int h = info.bmHeight;
+  const int W = m_nBoardWidth;
+  const int H = m_nBoardHeight;
+  int e = 20;
+  int inset = 10;
+  if (w <= 20 || h <= 20) e = 10, inset = 5;
+  const int stepX = w - 2 * inset;
+  const int stepY = h - 2 * inset;
+  if (stepX <= 0 || stepY <= 0) return;
+
+  CDC source;
+  source.CreateCompatibleDC(pDC);
+  CBitmap* old = source.SelectObject(&bitmap);
+  // Interior tiles; later tiles overwrite the overhang of earlier ones.
+  for (int x = 0; x < W; x += stepX) {
+    for (int y = 0; y < H; y += stepY) pDC->BitBlt(x, y, W, H, &source, inset, inset, SRCCOPY);
+  }
+  for (int x = 0; x < W - e; x += e) {
+    pDC->BitBlt(x, 0, e, e, &source, 10, 0, SRCCOPY);
+    pDC->BitBlt(x, H - e, e, e, &source, 10, h - e, SRCCOPY);
+  }
+  for (int y = 0; y < H - e; y += e) {
+    pDC->BitBlt(0, y, e, e, &source, 0, 10, SRCCOPY);
+    pDC->BitBlt(W - e, y, e, e, &source, w - e, 10, SRCCOPY);
+  }
+  pDC->BitBlt(0, 0, e, e, &source, 0, 0, SRCCOPY);
+  pDC->BitBlt(W - e, 0, e, e, &source, w - e, 0, SRCCOPY);
+  pDC->BitBlt(0, H - e, e, e, &source, 0, h - e, SRCCOPY);
+  pDC->BitBlt(W - e, H - e, e, e, &source, w - e, h - e, SRCCOPY);
+  source.SelectObject(old);
+}
+
+void CBaseBoard::DrawPieces(CDC* pDC) {
+  if (!pDC) return;
+  CBaseDiagram* diagram = GetDiagram();
+  if (!diagram) return;
+  CGoPieceStyle* look = GetGameStyle()->GetPieceStyle();
+  const SIZE pieceSize = GetSkinManager()->m_szPieceSize;
+  CPlayerManager* players = GetPlayerManager();
+  // The newest stone's sequence follows the position's rule: colour + 2 * round - 1.
+  const int latest = players->GetSeatOrder(players->GetTurnSeat()) + 2 * diagram->GetRound() - 1;
+
+  CFont* oldFont = pDC->SelectObject(&m_font);
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  for (const auto& [code, piece] : diagram->GetBoardMap()) {
+    if (!piece) continue;
+    CBasePoint point;
+    point.SetCode(code);
+    point = ViewPoint(point);
+    CPoint centre = PointToPixel(point);
+    centre.x += 2 * point.GetZ();
+    centre.y += 2 * point.GetZ();
+    const ImageHolder& image = piece->GetColor() == 0 ? look->m_imgBlack : look->m_imgWhite;
+    image.DrawAt(pDC->GetSafeHdc(), centre.x - pieceSize.cx / 2, centre.y - pieceSize.cy / 2);
+
+    if (g_bShowMoveNumbers) {
+      CString text;
+      text.Format("%d", piece->GetSequence());
+      COLORREF colour = piece->GetColor() == 0 ? RGB(250, 250, 250) : RGB(0, 0, 0);
+      if (piece->GetSequence() + 1 == latest) colour = RGB(250, 20, 20);
+      pDC->SetTextColor(colour);
+      pDC->TextOut(centre.x - 3 * text.GetLength(), centre.y - 8, text);
+    }
+  }
+  pDC->SetBkMode(oldMode);
+  pDC->SelectObject(oldFont);
+}
+
+void CBaseBoard::DrawMarks(CDC* pDC) {
+  if (!pDC) return;
+  CGoPieceStyle* look = GetGameStyle()->GetPieceStyle();
+  const int cx = look->GetPieceWidth();
+  const int cy = look->GetPieceHeight();
+
+  if (!g_bShowMoveNumbers) {
+    const SIZE frame = look->m_imgFrame.GetSize();
+    for (int code : m_LastMoveMarks) {
+      CBasePoint point;
+      point.SetCode(code);
+      point = ViewPoint(point);
+      if (!IsValidPoint(point)) continue;
+      const CPoint c = PointToPixel(point);
+      const CRect dest(c.x - cx / 2, c.y - cy / 2, c.x - cx / 2 + cx, c.y - cy / 2 + cy);
+      look->m_imgFrame.DrawStretched(pDC->GetSafeHdc(), dest, CRect(0, 0, frame.cx, frame.cy));
+    }
+  }
+
+  CPen pen(PS_SOLID, 2, RGB(255, 0, 0));
+  CPen* oldPen = pDC->SelectObject(&pen);
+  for (int code : m_SelectionMarks) {
+    CBasePoint point;
+    point.SetCode(code);
+    point = ViewPoint(point);
+    if (!IsValidPoint(point)) continue;
+    const CPoint c = PointToPixel(point);
+    pDC->MoveTo(c.x - cx / 3, c.y);
+    pDC->LineTo(c.x + cx / 3, c.y);
+    pDC->MoveTo(c.x, c.y + cy / 3);
+    pDC->LineTo(c.x, c.y - cy / 3);
+  }
+  pDC->SelectObject(oldPen);
+}
+
+void CBaseBoard::DrawGridLine(CDC* pDC, CBasePoint from, CBasePoint to) {
+  CPen pen(PS_SOLID, 1, RGB(100, 100, 110));
+  CPen* oldPen = pDC->SelectObject(&pen);
+  const CPoint a = PointToPixel(from);
+  const CPoint b = PointToPixel(to);
+  pDC->MoveTo(a.x - m_nOffsetB, a.y - m_nOffsetA);
+  pDC->LineTo(b.x - m_nOffsetB, b.y - m_nOffsetA);
+  pDC->SelectObject(oldPen);
+}

@@ -1,0 +1,39 @@
+// Small helpers of the board's input and message handling: checked body reads, sends, sounds and
+// notices.
+#pragma once
+
+#include <cstring>
+
+#include "model/GlobalState.h"
+#include "net/CommunicationLayer.h"
+#include "net/MessageHeader.h"
+#include "net/MessageTypes.h"
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+namespace board_detail {
+
+// Copies a received body into the caller's record and converts it to host order. A body shorter
+// than the record is refused.
+template <class Body>
+bool ReadBody(const BYTE* body, DWORD length, Body& out) {
+  return out.ReadFrom(body, length);
+}
+
+// Sends a body record of the given type through the send path.
+template <class Body>
+void Send(WORD type, Body& body) {
+  MessageHeader header;
+  header.m_nType = type;
+  header.m_nLength = Body::Size();
+  GetCommunicationLayer()->SendMsg(&header, &body, 1);
+}
+
+// Plays one of the board's sounds while the sound setting is on.
+void PlaySound(UINT id);
+// A modeless notice with the prompt.
+void ShowNotice(const CString& prompt);
+// TYPE_RESIGN {my seat, decided, seat}.
+void SendResign(SHORT decided, SHORT seat);
+
+}  // namespace board_detail

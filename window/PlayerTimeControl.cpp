@@ -1,0 +1,53 @@
+#include "window/PlayerTimeControl.h"
+
+#include "model/GlobalState.h"
+#include "model/MoveEntry.h"
+#include "model/Registries.h"
+#include "net/CommunicationLayer.h"
+#include "net/GameBodies.h"
+#include "net/MessageHeader.h"
+#include "net/MessageTypes.h"
+#include "window/PlayerManager.h"
+
+SHORT CPlayerTimeControl::GetUsedTime(SHORT order) const {
+  SHORT used = 0;
+  CBaseDiagram* diagram = GetDiagram();
+  if (!diagram) return 0;
+  for (const auto& [key, entry] : diagram->GetMoveMap()) {
+    if (entry.colour == order) used = static_cast<SHORT>(used + entry.seconds);
+  }
+  return used;
+}
+
+bool CPlayerTimeControl::CheckTimeout() {
+  if (g_nGameState != 2 || g_nMyStatus == 5) return false;
+  CPlayerManager* players = GetPlayerManager();
+  if (players->GetTurnSeat() != players->GetMySeat()) return false;
+
+  const SHORT used = GetUsedTime(players->GetMyOrder());
+  const SHORT cur = m_nMoveSeconds;
+  if (used <= m_nBasicTime) {
+    // The first period is spent inside the basic-time check.
+    if (used + cur < m_nBasicTime) return false;
+    if (used + cur <= m_nBasicTime + m_nPeriodLength) return false;
+  } else if (cur <= m_nPeriodLength) {
+    return false;
+  }
+
+  MessageHeader header(TYPE_TIMEOUT, TimeoutBody::Size());
+  TimeoutBody body;
+  body.m_nSeat = players->GetMySeat();
+  body.m_nField2 = 1;
+  GetCommunicationLayer()->SendMsg(&header, &body, 1);
+  return true;
+}
+
+CPlayerTimeControl* GetPlayerTimeControl() {
+  if (!g_pPlayerTimeControl) g_pPlayerTimeControl = new CPlayerTimeControl;
+  return g_pPlayerTimeControl;
+}
+
+void DestroyPlayerTimeControl() {
+  delete g_pPlayerTimeControl;
+  g_pPlayerTimeControl = nullptr;
+}
