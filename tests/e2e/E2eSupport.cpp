@@ -176,6 +176,21 @@ bool ReadPng(const std::string& path, Picture* out) {
   return true;
 }
 
+bool WritePng(const std::string& path, const Picture& picture) {
+  std::vector<std::uint8_t> rgb(picture.pixels.size() * 3);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    rgb[3 * i] = (picture.pixels[i] >> 16) & 0xFF;
+    rgb[3 * i + 1] = (picture.pixels[i] >> 8) & 0xFF;
+    rgb[3 * i + 2] = picture.pixels[i] & 0xFF;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
 bool ReadBmp(const std::string& path, Picture* out) {
   const std::string bytes = ReadFile(path);
   auto u16 = [&](size_t at) {

@@ -72,6 +72,7 @@ struct Picture {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 bool ReadPng(const std::string& path, Picture* out);
+bool WritePng(const std::string& path, const Picture& picture);
 // A 24- or 32-bit BMP file (the skin's bitmaps).
 bool ReadBmp(const std::string& path, Picture* out);
 

@@ -53,21 +53,22 @@ class RunSmokeTest : public ::testing::Test {
   }
 
   // Where the view's client origin is on the display: the offset at which both avatar areas (left
-  // empty until the shows come) match the skin background.
+  // empty until the shows come) match the skin background, their frames and a margin around them
+  // included, so that only the true offset matches.
   bool FindView(const e2e::Picture& shot, POINT* origin) const {
     const RECT areas[] = {m_skin.Rect("topshowrect"), m_skin.Rect("bottomshowrect")};
     for (int dy = -40; dy <= 40; ++dy) {
       for (int dx = -20; dx <= 20; ++dx) {
         int same = 0, total = 0;
         for (const RECT& r : areas) {
-          for (int y = r.top + 4; y < r.bottom - 4; y += 3) {
-            for (int x = r.left + 4; x < r.right - 4; x += 3) {
+          for (int y = r.top - 6; y < r.bottom + 6; y += 2) {
+            for (int x = r.left - 6; x < r.right + 6; x += 2) {
               ++total;
               if (shot.Contains(x + dx, y + dy) && shot.At(x + dx, y + dy) == m_back.At(x, y)) ++same;
             }
           }
         }
-        if (total > 0 && same * 10 >= total * 9) {
+        if (total > 0 && same * 100 >= total * 98) {
           *origin = POINT{dx, dy};
           return true;
         }
@@ -131,7 +132,9 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
         return board && top && bottom;
       },
       240000);
-  EXPECT_TRUE(shown) << "board " << board << ", top panel " << top << ", bottom panel " << bottom << "\n"
+  if (!shown) e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
+  EXPECT_TRUE(shown) << "the display is in smoke-display.png of the build folder; board " << board
+                     << ", top panel " << top << ", bottom panel " << bottom << "\n"
                      << e2e::ReadFile(dir / "run.log");
   EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
 }
