@@ -8,15 +8,16 @@
 
 #include "model/BaseDiagram.h"
 
-// One connected area of empty points with every chain of stones that touches it.
-struct Region {
-  std::map<PointCode, SHORT> points;  // colour of the stone on the point, -1 for an empty point
-  SHORT owner = -1;                   // -1 neutral, 0 black, 1 white
-  bool decided = false;               // the owner test has run
-};
-
 class CGoDiagram : public CBaseDiagram {
  public:
+  // One connected area of empty points with every chain of stones that touches it. (Nested: the
+  // drawing layer has a Region of its own, and one program holds both.)
+  struct Region {
+    std::map<PointCode, SHORT> points;  // colour of the stone on the point, -1 for an empty point
+    SHORT owner = -1;                   // -1 neutral, 0 black, 1 white
+    bool decided = false;               // the owner test has run
+  };
+
   using OwnerMap = std::map<PointCode, SHORT>;
   using RegionMap = std::map<SHORT, Region>;
 

@@ -117,7 +117,7 @@ void CGoDiagram::DecideRegionOwner(Region& region) const {
   // Otherwise the owner stays as it was.
 }
 
-Region CGoDiagram::TrialJoin(const Region& a, const Region& b) const {
+CGoDiagram::Region CGoDiagram::TrialJoin(const Region& a, const Region& b) const {
   // A copy of a, owner included, with every entry of b written over it; when the owner test finds
   // no owner, the join keeps the owner a had.
   Region join = a;

@@ -3,6 +3,7 @@
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
+#include "res/ResourceIds.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 #include "window/GameStyle.h"
@@ -10,9 +11,6 @@
 #include "window/PlayerManager.h"
 #include "window/SkinManager.h"
 
-namespace {
-constexpr UINT IDB_BOARD_BACKGROUND = 212;
-}
 
 void CBaseBoard::Draw(CDC* pDC) {
   if (!pDC) {
@@ -31,7 +29,7 @@ void CBaseBoard::Draw(CDC* pDC) {
 void CBaseBoard::DrawBackground(CDC* pDC) {
   if (!pDC) return;
   CBitmap bitmap;
-  if (!bitmap.LoadBitmap(IDB_BOARD_BACKGROUND)) return;
+  if (!bitmap.LoadBitmap(IDB_BOARD_TILE)) return;
   BITMAP info{};
   bitmap.GetBitmap(&info);
   const int w = info.bmWidth;

@@ -6,6 +6,7 @@
 #include "model/Registries.h"
 #include "net/GameBodies.h"
 #include "platform/mfc/WinApp.h"
+#include "res/ResourceIds.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 #include "window/PlayerManager.h"
@@ -13,9 +14,6 @@
 
 using namespace board_detail;
 
-namespace {
-constexpr UINT IDR_WAVE_REFUSE = 504;
-}
 
 void CBaseBoard::OnMouseMove(UINT, CPoint pixel) {
   CPlayerManager* players = GetPlayerManager();

@@ -22,6 +22,7 @@
 #include "platform/com/ComError.h"
 #include "platform/mfc/WinApp.h"
 #include "records/GameRecord.h"
+#include "res/ResourceIds.h"
 #include "records/ResumeManager.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
@@ -31,7 +32,6 @@
 using namespace board_detail;
 
 namespace {
-constexpr UINT IDR_WAVE_MOVE = 501;
 
 void SaveGame(SHORT mode) {
   CResumeManager manager;

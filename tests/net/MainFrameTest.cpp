@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
   ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_MOVE) == 2; }));
   EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
   EXPECT_EQ(session->reader.Frames().back().type, TYPE_MOVE);
-  EXPECT_TRUE(ui.Screenshot("mainframe.png"));
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe.png"));
 }
 
 TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSecondExpiry) {
@@ -194,7 +194,7 @@ TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdg
   view->GetClientRect(&viewRect);
   EXPECT_EQ(viewRect.Width(), client.Width());
   EXPECT_EQ(viewRect.Height(), client.Height());
-  EXPECT_TRUE(ui.Screenshot("mainframe-maximised.png"));
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe-maximised.png"));
   ::DestroyWindow(hwnd);
   ui.PumpUntilIdle();
   delete view;

@@ -77,5 +77,30 @@ TEST_F(BoardGameTest, CapturesAndAKoThroughTheLoopback) {
   EXPECT_TRUE(m_ui.Screenshot(ScreenshotPath("board-game.png")));
 }
 
+TEST_F(BoardGameTest, AGameInProgressOnTheScreen) {
+  // Forty moves: black builds a wall down column 8, white one down column 10, and each side has
+  // an invader deep in the other's area. Then move numbers on, the count agreed, territory shown.
+  BeginGame();
+  for (SHORT y = 0; y < 19; ++y) {
+    Play(8, y);
+    Play(10, 18 - y);
+  }
+  Play(14, 6);  // a black invader in white's area
+  Play(3, 12);  // a white invader in black's area
+  ASSERT_EQ(Position()->GetBoardMap().size(), 40u);
+  g_bShowMoveNumbers = 1;
+  Position()->JudgeTerritory();  // the button board judges when the count is agreed
+  Post(TYPE_COUNTREQUEST, CountRequestBody{});
+  Board()->Invalidate(TRUE);
+  Pump();
+  const CPoint newest = PixelOf(3, 12);
+  int red = 0;
+  for (int dy = -8; dy <= 8; ++dy)
+    for (int dx = -8; dx <= 8; ++dx) red += BoardPixel(newest.x + dx, newest.y + dy) == 0xFA1414;
+  EXPECT_GT(red, 0) << "the newest stone's number is red";
+  EXPECT_EQ(BoardPixel(PixelOf(3, 12).x - 3, PixelOf(3, 12).y + 3), 0x000000u) << "the white invader is dead";
+  EXPECT_TRUE(m_ui.Screenshot(ScreenshotPath("board-in-progress.png")));
+}
+
 }  // namespace
 }  // namespace boardtest

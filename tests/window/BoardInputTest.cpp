@@ -63,6 +63,8 @@ struct RefusalCase {
   UINT sound;  // 0: silent
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedClickTest : public BoardInputTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedClickTest, SendsNothing) {

@@ -1,4 +1,6 @@
 // The board's handling of the table's game messages.
+#include <set>
+
 #include "model/MoveEntry.h"
 #include "platform/com/ComError.h"
 #include "records/GameRecord.h"
@@ -224,6 +226,35 @@ TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
     PostRaw(c.type, body.data(), DWORD(body.size()));
     EXPECT_EQ(g_nGameState, c.stateAfter);
     EXPECT_EQ(CountDebug(c.save), 1);
+  }
+}
+
+TEST_F(BoardMessageTest, HandicapStonesStandWhereTheButtonBoardPutsThem) {
+  struct Case {
+    SHORT handicap;
+    float komi;
+    std::set<PointCode> points;
+  } cases[] = {
+      {0, 7.5f, {}},
+      {1, 0.0f, {}},
+      {2, 0.0f, {303, 1515}},
+      {6, 0.0f, {303, 903, 1503, 315, 1515, 1509}},  // the sides are (9,3) and (15,9)
+      {9, 0.0f, {303, 309, 903, 1503, 315, 1515, 1509, 915, 909}},
+      {10, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handicap);
+    Position()->Reset();
+    g_nHandicap = c.handicap;
+    Board()->PlaceHandicapStones();
+    EXPECT_EQ(g_fKomi, c.komi);
+    std::set<PointCode> placed;
+    for (const auto& [code, piece] : Position()->GetBoardMap()) {
+      placed.insert(code);
+      EXPECT_EQ(piece->GetKind(), 0);
+      EXPECT_EQ(piece->GetColor(), 0);
+    }
+    EXPECT_EQ(placed, c.points);
   }
 }
 

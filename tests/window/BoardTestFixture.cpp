@@ -4,6 +4,7 @@
 
 #include "net/LinkHost.h"
 #include "platform/sys/ModulePath.h"
+#include "records/GameRecord.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/Sound.h"
 #include "window/BoardRegistry.h"
@@ -77,6 +78,8 @@ void BoardTest::TearDown() {
   SetLinkHost(nullptr);
   m_link.reset();
   m_imp.reset();
+  delete g_pResumeRecord;  // owned through the process-wide pointer
+  g_pResumeRecord = nullptr;
   m_recorder.DestroyWindow();
   m_top.DestroyWindow();
   SetDebugSink(nullptr);
