@@ -1,10 +1,12 @@
 #include "net/MainFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/GlobalState.h"
 #include "net/ProtocolValues.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "window/SkinManager.h"
@@ -64,8 +66,9 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
-BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   // The socket control instead of a view.
+  if (context) m_pFrameDocument = context->m_pCurrentDoc;
   LoadProtocolValues();
   m_SockSite.CreateEx(0, nullptr, "GamePexSock", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
                       IDC_GAMESOCK);
@@ -86,6 +89,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   }
   if (ViewFactory()) m_pMainView = ViewFactory()(this, IDC_MAINVIEW);
   return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  CFrameWnd::OnDestroy();
+  CDocument* doc = std::exchange(m_pFrameDocument, nullptr);
+  if (doc && doc->m_bAutoDelete && doc->GetViews().empty()) doc->OnCloseDocument();
 }
 
 void CMainFrame::ActivateFrame(int) { CFrameWnd::ActivateFrame(SW_SHOWMAXIMIZED); }

@@ -60,6 +60,7 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
   void OnGetMinMaxInfo(MINMAXINFO* info) override;
@@ -78,6 +79,9 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   std::unique_ptr<CGameSock> m_pGameSock;
   CWnd m_SockSite;  // the control's window, "GamePexSock"
   CWnd* m_pMainView = nullptr;
+  // The template's document. No view of it exists (the socket control takes the view's place), so
+  // the frame closes it when the frame goes.
+  CDocument* m_pFrameDocument = nullptr;
   std::unique_ptr<CServerLink> m_pLink;
 };
 

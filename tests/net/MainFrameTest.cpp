@@ -112,7 +112,29 @@ TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
   ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_MOVE) == 2; }));
   EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
   EXPECT_EQ(session->reader.Frames().back().type, TYPE_MOVE);
-  EXPECT_TRUE(ui.Screenshot("mainframe.png"));
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe.png"));
+}
+
+TEST_F(MainFrameTest, LocalModeLoopsMessagesBackToEveryListenerWindow) {
+  g_nLocalMode = 1;
+  CListenerWnd second;
+  second.CreateEx(0, nullptr, "second", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+  frame->AddListener(second.m_hWnd);
+  frame->ConnectServer();  // nothing: no server in local mode
+  MoveRecord move;
+  move.m_nKind = 2, move.m_nFrom = move.m_nTo = 0x01020304, move.m_nRound = 7;
+  MessageHeader h(TYPE_MOVE, MoveRecord::Size());
+  GetCommunicationLayer()->SendMsg(&h, &move);
+  ui.PumpUntilIdle();
+  ASSERT_EQ(listener.types, std::vector<WORD>{TYPE_MOVE});
+  ASSERT_EQ(second.types, std::vector<WORD>{TYPE_MOVE});
+  // The body arrives in network order, as from a server; both releases freed the one envelope.
+  ASSERT_EQ(second.bodies[0].size(), 20u);
+  EXPECT_EQ(second.bodies[0][8], 0x01);
+  EXPECT_EQ(second.bodies[0][11], 0x04);
+  EXPECT_EQ(CMessageRev::LiveCount(), 0);
+  EXPECT_EQ(server.Sessions().size(), 0u);
+  second.DestroyWindow();
 }
 
 TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSecondExpiry) {
@@ -194,7 +216,7 @@ TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdg
   view->GetClientRect(&viewRect);
   EXPECT_EQ(viewRect.Width(), client.Width());
   EXPECT_EQ(viewRect.Height(), client.Height());
-  EXPECT_TRUE(ui.Screenshot("mainframe-maximised.png"));
+  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe-maximised.png"));
   ::DestroyWindow(hwnd);
   ui.PumpUntilIdle();
   delete view;
