@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 
 CIniFile::CIniFile() = default;
 CIniFile::~CIniFile() = default;

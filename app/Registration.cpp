@@ -6,7 +6,7 @@
 #include "app/StartGameInterface.h"
 #include "platform/com/Guid.h"
 #include "platform/sys/DesktopEntry.h"
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/Registry.h"
 
 namespace {

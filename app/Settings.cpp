@@ -4,7 +4,7 @@
 #include "app/MessageReport.h"
 #include "model/GlobalState.h"
 #include "net/ProtocolValues.h"
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/ModulePath.h"
 
 namespace {

@@ -20,5 +20,5 @@ struct LinkDialogs {
 };
 
 // The hooks in force. Members left empty fall back to the link window's message box (notice,
-// verify: a question with yes/no) or do nothing (quitAnswer, saveGame).
+// verify: a question with yes/no), to CResumeManager::SaveGame (saveGame), or do nothing (quitAnswer).
 LinkDialogs& GetLinkDialogs();

@@ -28,6 +28,11 @@ constexpr DWORD kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
+// The message word each step takes.
+constexpr int kIndex[64] = {0,  1,  2,  3,  4, 5, 6,  7, 8,  9,  10, 11, 12, 13, 14, 15, 1, 6,  11, 0, 5, 10,
+                            15, 4,  9,  14, 3, 8, 13, 2, 7,  12, 5,  8,  11, 14, 1,  4,  7, 10, 13, 0, 3, 6,
+                            9,  12, 15, 2,  0, 7, 14, 5, 12, 3,  10, 1,  8,  15, 6,  13, 4, 11, 2,  9};
+
 std::string ToHex(const BYTE digest[16]) {
   static const char kDigits[] = "0123456789abcdef";
   std::string hex(32, '0');
@@ -56,28 +61,18 @@ void CMD5Checksum::Transform(const BYTE block[64]) {
            DWORD(block[4 * i + 3]) << 24;
   }
   DWORD a = m_lMD5[0], b = m_lMD5[1], c = m_lMD5[2], d = m_lMD5[3];
-  for (int i = 0; i < 64; ++i) {
-    DWORD f;
-    int g;
-    if (i < 16) {
-      f = F(b, c, d);
-      g = i;
-    } else if (i < 32) {
-      f = G(b, c, d);
-      g = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      f = H(b, c, d);
-      g = (3 * i + 5) % 16;
-    } else {
-      f = I(b, c, d);
-      g = (7 * i) % 16;
-    }
-    const DWORD next = b + Rotl(a + f + kSine[i] + x[g], kShift[i]);
+  // One step: a = b + ((a + f(b, c, d) + x[k] + t) <<< s), then the registers rotate.
+  auto step = [&](DWORD f, int i) {
+    const DWORD next = b + Rotl(a + f + kSine[i] + x[kIndex[i]], kShift[i]);
     a = d;
     d = c;
     c = b;
     b = next;
-  }
+  };
+  for (int i = 0; i < 16; ++i) step(F(b, c, d), i);
+  for (int i = 16; i < 32; ++i) step(G(b, c, d), i);
+  for (int i = 32; i < 48; ++i) step(H(b, c, d), i);
+  for (int i = 48; i < 64; ++i) step(I(b, c, d), i);
   m_lMD5[0] += a;
   m_lMD5[1] += b;
   m_lMD5[2] += c;

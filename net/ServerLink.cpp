@@ -13,6 +13,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Debug.h"
 #include "platform/sock/GameSock.h"
+#include "records/ResumeManager.h"
 #include "window/PlayerManager.h"
 
 namespace {
@@ -188,7 +189,11 @@ bool CServerLink::Verify(const char* text, const char* yes, const char* no) {
 }
 
 void CServerLink::SaveGame(int mode) {
-  if (GetLinkDialogs().saveGame) GetLinkDialogs().saveGame(mode);
+  if (GetLinkDialogs().saveGame) {
+    GetLinkDialogs().saveGame(mode);
+    return;
+  }
+  CResumeManager().SaveGame(static_cast<SHORT>(mode));
 }
 
 void CServerLink::ResetLinkState() {

@@ -11,7 +11,6 @@
 #include "window/PlayerManager.h"
 #include "window/SkinManager.h"
 
-
 void CBaseBoard::Draw(CDC* pDC) {
   if (!pDC) {
     AfxMessageBox("pDC=NULL");

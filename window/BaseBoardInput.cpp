@@ -14,7 +14,6 @@
 
 using namespace board_detail;
 
-
 void CBaseBoard::OnMouseMove(UINT, CPoint pixel) {
   CPlayerManager* players = GetPlayerManager();
   const bool mayPlay = !m_bBusy && g_nRecoverState != 2 && g_nGameState == 2 && g_nMyStatus != 5 &&

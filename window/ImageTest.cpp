@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/gdi/SurfaceDC.h"
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/ui/Window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/IniFile.h"
 #include "model/GlobalState.h"
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/ModulePath.h"
 #include "platform/ui/Window.h"
 

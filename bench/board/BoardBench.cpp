@@ -15,6 +15,7 @@
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/sys/ModulePath.h"
+#include "res/ProgramResources.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/GoBoard.h"
@@ -44,6 +45,7 @@ struct Table {
 
   Table() {
     SetModulePathForTesting(GetModuleFolder() + "..\\..\\tavelo");
+    RegisterProgramResources();
     g_nGameType = GAMETYPE_GO;
     g_nSeatCount = 2;
     g_nLocalMode = 1;

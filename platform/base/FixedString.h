@@ -20,7 +20,5 @@ void CopyToFixed(char (&field)[N], const char* src) {
   static_assert(N > 0);
   std::memset(field, 0, N);
   if (!src) return;
-  const void* nul = std::memchr(src, '\0', N - 1);
-  const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - src) : N - 1;
-  std::memcpy(field, src, len);
+  std::memcpy(field, src, strnlen(src, N - 1));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/Cp936.h"
+#include "platform/base/Utf8.h"
 
 namespace {
 
@@ -19,32 +20,6 @@ std::u16string Utf32ToUtf16(std::u32string_view s) {
     } else {
       out += static_cast<char16_t>(c);
     }
-  }
-  return out;
-}
-
-std::u32string Utf8ToUtf32(std::string_view s) {
-  std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    char32_t v = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const unsigned char t = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((t & 0xC0) != 0x80)
-        ok = false;
-      else
-        v = (v << 6) | (t & 0x3F);
-    }
-    if (!ok) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    out += v;
-    i += static_cast<size_t>(len);
   }
   return out;
 }
@@ -74,23 +49,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) { return Utf32ToUtf16(Utf8ToUt
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
-  for (char32_t c : Utf16ToUtf32(utf16)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : Utf16ToUtf32(utf16)) AppendUtf8(out, c);
   return out;
 }
 

@@ -17,7 +17,7 @@
 
 #include "platform/base/Debug.h"
 #include "platform/com/ComApi.h"
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/RuntimeFolder.h"
 

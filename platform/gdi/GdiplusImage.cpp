@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/base/DiskPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/base/WideChar.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Gdiplus.h"
@@ -76,7 +76,7 @@ Status LoadInto(Image::Data& d, const std::uint8_t* bytes, size_t size) {
 Status LoadFile(Image::Data& d, const WCHAR* filename) {
   if (!filename) return InvalidParameter;
   std::vector<unsigned char> bytes;
-  const std::string path = DiskPathFromUtf16(WideString(filename));
+  const std::string path = ToHostPath(WideString(filename));
   std::FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) return FileNotFound;
   std::fclose(probe);

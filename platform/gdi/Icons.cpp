@@ -1,5 +1,5 @@
 // Icons: colour pixels and an AND mask (or an alpha channel), drawn with DrawIconEx.
-#include "platform/base/DiskPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -100,7 +100,7 @@ HICON LoadIconFromMemory(const void* data, size_t size, int wantWidth, int wantH
 HICON LoadIconFromFile(const char* cp936Path, int wantWidth, int wantHeight) {
   if (!cp936Path) return nullptr;
   std::vector<unsigned char> bytes;
-  if (!ReadFileBytes(DiskPathFromCp936(cp936Path), bytes, codec::kMaxFileBytes)) return nullptr;
+  if (!ReadFileBytes(ToHostPath(cp936Path), bytes, codec::kMaxFileBytes)) return nullptr;
   return LoadIconFromMemory(bytes.data(), bytes.size(), wantWidth, wantHeight);
 }
 

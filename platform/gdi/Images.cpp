@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/base/DiskPath.h"
+#include "platform/base/HostPath.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -24,7 +24,7 @@ HBITMAP LoadBitmapFromMemory(const void* data, size_t size) {
 HBITMAP LoadBitmapFromFile(const char* cp936Path) {
   if (!cp936Path) return nullptr;
   std::vector<unsigned char> bytes;
-  if (!ReadFileBytes(DiskPathFromCp936(cp936Path), bytes, codec::kMaxFileBytes)) return nullptr;
+  if (!ReadFileBytes(ToHostPath(cp936Path), bytes, codec::kMaxFileBytes)) return nullptr;
   return LoadBitmapFromMemory(bytes.data(), bytes.size());
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 
 namespace {
 bool WriteAtomically(const std::string& path, const std::string& text) {

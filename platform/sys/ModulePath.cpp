@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/HostPath.h"
+#include "platform/base/HostPath.h"
 
 namespace {
 CString& TestPath() {

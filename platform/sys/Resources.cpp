@@ -15,7 +15,12 @@ struct Entry {
 };
 // Name types by their name; numbered types as "#n".
 std::string TypeKey(LPCSTR type) {
-  if (IS_INTRESOURCE(type)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(type));
+  if (IS_INTRESOURCE(type)) {
+    // Appended rather than "#" + ..., which GCC 12 at -O3 misreads as an overlapping copy.
+    std::string key("#");
+    key += std::to_string(reinterpret_cast<std::uintptr_t>(type));
+    return key;
+  }
   std::string s(type);
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

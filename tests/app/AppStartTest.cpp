@@ -16,7 +16,7 @@
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Registry.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/UiDriver.h"
 

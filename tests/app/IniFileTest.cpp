@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/IniFile.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/com/ComApi.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/LocalServer.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/lobby/LobbyLaunch.h"
 
 extern char** environ;

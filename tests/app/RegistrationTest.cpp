@@ -6,7 +6,7 @@
 #include "app/Registration.h"
 #include "app/StartGameInterface.h"
 #include "platform/sys/Registry.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

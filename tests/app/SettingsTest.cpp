@@ -3,7 +3,7 @@
 #include "app/Settings.h"
 #include "model/GlobalState.h"
 #include "platform/sys/ModulePath.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
 
 namespace {

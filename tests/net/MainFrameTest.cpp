@@ -115,6 +115,28 @@ TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
   EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe.png"));
 }
 
+TEST_F(MainFrameTest, LocalModeLoopsMessagesBackToEveryListenerWindow) {
+  g_nLocalMode = 1;
+  CListenerWnd second;
+  second.CreateEx(0, nullptr, "second", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+  frame->AddListener(second.m_hWnd);
+  frame->ConnectServer();  // nothing: no server in local mode
+  MoveRecord move;
+  move.m_nKind = 2, move.m_nFrom = move.m_nTo = 0x01020304, move.m_nRound = 7;
+  MessageHeader h(TYPE_MOVE, MoveRecord::Size());
+  GetCommunicationLayer()->SendMsg(&h, &move);
+  ui.PumpUntilIdle();
+  ASSERT_EQ(listener.types, std::vector<WORD>{TYPE_MOVE});
+  ASSERT_EQ(second.types, std::vector<WORD>{TYPE_MOVE});
+  // The body arrives in network order, as from a server; both releases freed the one envelope.
+  ASSERT_EQ(second.bodies[0].size(), 20u);
+  EXPECT_EQ(second.bodies[0][8], 0x01);
+  EXPECT_EQ(second.bodies[0][11], 0x04);
+  EXPECT_EQ(CMessageRev::LiveCount(), 0);
+  EXPECT_EQ(server.Sessions().size(), 0u);
+  second.DestroyWindow();
+}
+
 TEST_F(MainFrameTest, ALostServerIsReconnectedAfter45SecondsAndGivenUpAfterTheSecondExpiry) {
   std::vector<std::string> notices;
   SetTableNoticeSink([&](const char* text) { notices.push_back(text); });

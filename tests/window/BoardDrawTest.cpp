@@ -119,5 +119,29 @@ TEST_F(BoardDrawTest, CoordinatesWaitForTheFirstSeat) {
   EXPECT_GT(labels(), 0);
 }
 
+TEST_F(BoardDrawTest, TheWholePipelineDrawsTilesGridStarsAndLabels) {
+  // The study board draws this way; the live board's skin image carries all but the stones.
+  ExpectBoxes(1);
+  Board()->Draw(nullptr);
+  EXPECT_EQ(BoxTexts().back(), "pDC=NULL");
+
+  CClientDC screen(Board());
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 542, 542);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 542, 542, RGB(1, 2, 3));
+  Board()->Draw(&dc);
+  constexpr COLORREF kLine = RGB(100, 100, 110);
+  EXPECT_NE(dc.GetPixel(5, 5), RGB(1, 2, 3)) << "the wood tiles";
+  EXPECT_EQ(dc.GetPixel(28, 100), kLine) << "the first column line";
+  EXPECT_EQ(dc.GetPixel(100, 28 + 18 * 27), kLine) << "the last row line";
+  const CPoint star = PixelOf(9, 9);
+  EXPECT_EQ(dc.GetPixel(star.x - 2, star.y - 4), kLine) << "a corner arm of the centre star";
+  EXPECT_EQ(dc.GetPixel(star.x - 4, star.y - 2), kLine);
+  dc.SelectObject(old);
+}
+
 }  // namespace
 }  // namespace boardtest

@@ -28,6 +28,9 @@ TEST_F(BoardInputTest, PixelsMapToPointsWithTheMarginInColumnZero) {
     EXPECT_EQ(p.GetY(), c.y);
     EXPECT_EQ(Board()->IsValidPoint(p), c.valid);
   }
+  // A board without its geometry names no point (and divides by nothing).
+  CGoBoard bare;
+  EXPECT_FALSE(bare.IsValidPoint(bare.PixelToPoint(10, 10)));
 }
 
 TEST_F(BoardInputTest, ClickSendsTheMoveAndLocksTheBoardUntilItComesBack) {

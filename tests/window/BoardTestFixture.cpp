@@ -4,22 +4,15 @@
 
 #include "net/LinkHost.h"
 #include "platform/sys/ModulePath.h"
-#include "records/GameRecord.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/Sound.h"
+#include "records/GameRecord.h"
+#include "res/ProgramResources.h"
 #include "window/BoardRegistry.h"
 
 namespace boardtest {
 
 namespace {
-
-// A minimal PCM WAVE image whose one sample tells the sounds apart.
-std::vector<BYTE> TinyWave(BYTE sample) {
-  std::vector<BYTE> w = {'R', 'I', 'F', 'F', 37, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
-                         ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F,
-                         0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  1,    0,   0,   0,    sample};
-  return w;
-}
 
 std::vector<BYTE> WaveOf(UINT id) {
   HRSRC res = FindResource(nullptr, id, "WAVE");
@@ -38,14 +31,8 @@ void UseBuiltSkin() {
 
 void BoardTest::SetUp() {
   UseBuiltSkin();
+  RegisterProgramResources();
   SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
-  for (UINT id : {501u, 502u, 503u, 504u}) {
-    if (!FindResource(nullptr, id, "WAVE")) {
-      static std::vector<std::vector<BYTE>> images;
-      images.push_back(TinyWave(static_cast<BYTE>(id - 400)));
-      RegisterResource("WAVE", id, images.back().data(), images.back().size());
-    }
-  }
   ui::ClearPlayedSounds();
 
   g_nGameType = GAMETYPE_GO;

@@ -1,11 +1,10 @@
 // The image holder over PNG files with alpha.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "tests/support/TempDir.h"
 #include "window/ImageHolder.h"
 
 namespace {
@@ -15,7 +14,7 @@ class ImageHolderTest : public ::testing::Test {
   void SetUp() override {
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    m_path = (std::filesystem::path(::testing::TempDir()) / "imageholder_red.png").string();
+    m_path = m_dir / "imageholder_red.png";
     // A 4 x 2 red picture with a transparent right half.
     Surface s(4, 2, 0xFFFF0000u);
     s.Row(0)[2] = s.Row(0)[3] = s.Row(1)[2] = s.Row(1)[3] = 0x00000000u;
@@ -28,7 +27,6 @@ class ImageHolderTest : public ::testing::Test {
     SelectObject(m_dc, m_old);
     DeleteDC(m_dc);
     DeleteObject(m_target);
-    std::filesystem::remove(m_path);
     Gdiplus::GdiplusShutdown(m_token);
   }
   std::uint32_t At(int x, int y) { return GetBitmapSurface(m_target)->Row(y)[x] & 0xFFFFFFu; }
@@ -45,6 +43,7 @@ class ImageHolderTest : public ::testing::Test {
   }
 
   ULONG_PTR m_token = 0;
+  TempDir m_dir;
   std::string m_path;
   HBITMAP m_target = nullptr;
   HDC m_dc = nullptr;

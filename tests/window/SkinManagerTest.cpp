@@ -10,6 +10,7 @@
 
 #include "model/GlobalState.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "tests/support/TempDir.h"
 #include "window/SkinManager.h"
 
 namespace {
@@ -19,20 +20,17 @@ namespace fs = std::filesystem;
 class SkinManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_root = fs::path(::testing::TempDir()) /
-             ("skinmanager_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_root);
     fs::create_directories(m_root / "skin" / "image" / "1024");
     fs::create_directories(m_root / "skin" / "image" / "800");
   }
-  void TearDown() override { fs::remove_all(m_root); }
 
   void WriteConfig(const char* folder, const std::string& text) {
     std::ofstream(m_root / "skin" / "image" / folder / "config.ini", std::ios::binary) << text;
   }
   CString Program() const { return CString((m_root.string() + "/").c_str()); }
 
-  fs::path m_root;
+  TempDir m_dir;
+  fs::path m_root{m_dir.path()};
 };
 
 TEST_F(SkinManagerTest, ScreenWidthChoosesTheFolder) {

@@ -10,16 +10,15 @@
 #include "platform/gdi/GdiResources.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/ImageCodec.h"
+#include "tests/support/TempDir.h"
 
 using namespace Gdiplus;
 
 namespace {
 
-std::string TempFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = std::string(TAVELO_TEST_OUTPUT_DIR) + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+std::string TempFile(const TempDir& dir, const char* name, const std::vector<std::uint8_t>& bytes) {
+  const std::string path = dir / name;
+  TempDir::Write(path, std::string(bytes.begin(), bytes.end()));
   return path;
 }
 
@@ -82,7 +81,8 @@ TEST(Gdiplus, AlphaPngBlendsOverTheDestination) {
   Surface s(2, 1, 0);
   s.Row(0)[0] = 0x80FF0000u;  // half red
   s.Row(0)[1] = 0x00FFFFFFu;  // fully transparent
-  const std::string path = TempFile("half.png", PngOf(s));
+  TempDir dir;
+  const std::string path = TempFile(dir, "half.png", PngOf(s));
   const std::u16string wide = Utf8ToUtf16(path);
   std::unique_ptr<Bitmap> bmp(Bitmap::FromFile(wide.c_str()));
   ASSERT_EQ(bmp->GetLastStatus(), Ok);

@@ -3,24 +3,11 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tavelo-sys-XXXXXX").string();
-    m_path = ::mkdtemp(templ.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  const std::string& path() const { return m_path; }
+#include "tests/support/TempDir.h"
 
- private:
-  std::string m_path;
-};
+using ScratchFolder = TempDir;
 
 class ScopedEnv {
  public:

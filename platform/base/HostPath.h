@@ -1,0 +1,20 @@
+// Paths are CP936 inside the program and UTF-8 on disk. A backslash in a stored path is a folder
+// separator, as on the original platform, and becomes a slash on disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/CString.h"
+
+// The on-disk (UTF-8, slash-separated) form of a program path. Trail bytes of double-byte
+// characters are never taken for separators.
+std::string ToHostPath(std::string_view cp936);
+// The same for a wide (UTF-16) path, as the GDI+ calls take them.
+std::string ToHostPath(std::u16string_view utf16);
+// The program's (CP936) form of an on-disk path.
+CString FromHostPath(std::string_view utf8);
+// True for either folder separator.
+constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+// Index of the last folder separator of a program path, or -1 (double-byte aware).
+int ReverseFindPathSeparator(const CString& path);
