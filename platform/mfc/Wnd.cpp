@@ -527,24 +527,23 @@ BOOL CWnd::RedrawWindow(LPCRECT rc, CRgn* rgn, UINT flags) {
   return ::RedrawWindow(m_hWnd, rc, rgn ? static_cast<HRGN>(rgn->m_hObject) : nullptr, flags);
 }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetStyle();
-  DWORD next = (style & ~remove) | add;
+namespace {
+// Changes the style word at `index`; FALSE when nothing changes.
+BOOL ModifyStyleWord(HWND hwnd, int index, DWORD style, DWORD remove, DWORD add, UINT swpFlags) {
+  const DWORD next = (style & ~remove) | add;
   if (style == next) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(next));
-  if (swpFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | swpFlags);
+  ::SetWindowLongPtr(hwnd, index, static_cast<LONG_PTR>(next));
+  if (swpFlags) ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | swpFlags);
   return TRUE;
+}
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
+  return ModifyStyleWord(m_hWnd, GWL_STYLE, GetStyle(), remove, add, swpFlags);
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetExStyle();
-  DWORD next = (style & ~remove) | add;
-  if (style == next) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(next));
-  if (swpFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | swpFlags);
-  return TRUE;
+  return ModifyStyleWord(m_hWnd, GWL_EXSTYLE, GetExStyle(), remove, add, swpFlags);
 }
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }

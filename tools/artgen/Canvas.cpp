@@ -49,17 +49,25 @@ float RoundRectDistance(float x, float y, float l, float t, float r, float b, fl
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-void Canvas::RoundRect(float l, float t, float r, float b, float radius,
-                       const std::function<Rgba(float, float)>& f) {
-  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1),
-      x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1),
-      y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
+template <class Coverage, class Colour>
+void Canvas::Cover(float l, float t, float r, float b, const Coverage& coverage, const Colour& colour) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1),
+            x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1),
+            y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      float cov = CoverageFromDistance(RoundRectDistance(x + 0.5f, y + 0.5f, l, t, r, b, radius));
-      if (cov > 0) Blend(x, y, f(x + 0.5f, y + 0.5f), cov);
+      const float cov = coverage(x + 0.5f, y + 0.5f);
+      if (cov > 0) Blend(x, y, colour(x + 0.5f, y + 0.5f), cov);
     }
+}
+
+void Canvas::RoundRect(float l, float t, float r, float b, float radius,
+                       const std::function<Rgba(float, float)>& f) {
+  Cover(
+      l, t, r, b,
+      [&](float px, float py) { return CoverageFromDistance(RoundRectDistance(px, py, l, t, r, b, radius)); },
+      f);
 }
 
 void Canvas::RoundRect(float l, float t, float r, float b, float radius, const Rgba& c) {
@@ -67,63 +75,46 @@ void Canvas::RoundRect(float l, float t, float r, float b, float radius, const R
 }
 
 void Canvas::RoundFrame(float l, float t, float r, float b, float radius, float w, const Rgba& c) {
-  int x0 = std::max(0, static_cast<int>(std::floor(l)) - 1),
-      x1 = std::min(m_w, static_cast<int>(std::ceil(r)) + 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(t)) - 1),
-      y1 = std::min(m_h, static_cast<int>(std::ceil(b)) + 1);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float d = RoundRectDistance(x + 0.5f, y + 0.5f, l, t, r, b, radius);
-      float cov = CoverageFromDistance(d) * CoverageFromDistance(-d - w);
-      if (cov > 0) Blend(x, y, c, cov);
-    }
+  Cover(
+      l, t, r, b,
+      [&](float px, float py) {
+        const float d = RoundRectDistance(px, py, l, t, r, b, radius);
+        return CoverageFromDistance(d) * CoverageFromDistance(-d - w);
+      },
+      [&](float, float) { return c; });
 }
 
 void Canvas::Disc(float cx, float cy, float radius, const Rgba& c) {
-  int x0 = std::max(0, static_cast<int>(cx - radius) - 1),
-      x1 = std::min(m_w, static_cast<int>(cx + radius) + 2);
-  int y0 = std::max(0, static_cast<int>(cy - radius) - 1),
-      y1 = std::min(m_h, static_cast<int>(cy + radius) + 2);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
-      float cov = CoverageFromDistance(d);
-      if (cov > 0) Blend(x, y, c, cov);
-    }
+  Cover(
+      cx - radius, cy - radius, cx + radius, cy + radius,
+      [&](float px, float py) { return CoverageFromDistance(std::hypot(px - cx, py - cy) - radius); },
+      [&](float, float) { return c; });
 }
 
 void Canvas::Ring(float cx, float cy, float radius, float width, const Rgba& c) {
-  float outer = radius + width * 0.5f;
-  int x0 = std::max(0, static_cast<int>(cx - outer) - 1),
-      x1 = std::min(m_w, static_cast<int>(cx + outer) + 2);
-  int y0 = std::max(0, static_cast<int>(cy - outer) - 1),
-      y1 = std::min(m_h, static_cast<int>(cy + outer) + 2);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float d = std::fabs(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius) - width * 0.5f;
-      float cov = CoverageFromDistance(d);
-      if (cov > 0) Blend(x, y, c, cov);
-    }
+  const float outer = radius + width * 0.5f;
+  Cover(
+      cx - outer, cy - outer, cx + outer, cy + outer,
+      [&](float px, float py) {
+        return CoverageFromDistance(std::fabs(std::hypot(px - cx, py - cy) - radius) - width * 0.5f);
+      },
+      [&](float, float) { return c; });
 }
 
 void Canvas::Line(float x0, float y0, float x1, float y1, float w, const Rgba& c) {
-  float dx = x1 - x0, dy = y1 - y0;
-  float len = std::hypot(dx, dy);
+  const float dx = x1 - x0, dy = y1 - y0;
+  const float len = std::hypot(dx, dy);
   if (len <= 0) return;
-  float ux = dx / len, uy = dy / len;
-  int bx0 = std::max(0, static_cast<int>(std::min(x0, x1) - w) - 1);
-  int bx1 = std::min(m_w, static_cast<int>(std::max(x0, x1) + w) + 2);
-  int by0 = std::max(0, static_cast<int>(std::min(y0, y1) - w) - 1);
-  int by1 = std::min(m_h, static_cast<int>(std::max(y0, y1) + w) + 2);
-  for (int y = by0; y < by1; ++y)
-    for (int x = bx0; x < bx1; ++x) {
-      float px = x + 0.5f - x0, py = y + 0.5f - y0;
-      float along = px * ux + py * uy;
-      float across = std::fabs(-px * uy + py * ux);
-      float d = std::max(across - w * 0.5f, std::max(-along, along - len));
-      float cov = CoverageFromDistance(d);
-      if (cov > 0) Blend(x, y, c, cov);
-    }
+  const float ux = dx / len, uy = dy / len;
+  Cover(
+      std::min(x0, x1) - w, std::min(y0, y1) - w, std::max(x0, x1) + w, std::max(y0, y1) + w,
+      [&](float cx, float cy) {
+        const float px = cx - x0, py = cy - y0;
+        const float along = px * ux + py * uy;
+        const float across = std::fabs(-px * uy + py * ux);
+        return CoverageFromDistance(std::max(across - w * 0.5f, std::max(-along, along - len)));
+      },
+      [&](float, float) { return c; });
 }
 
 void Canvas::Draw(const Canvas& src, int x, int y, float opacity) {

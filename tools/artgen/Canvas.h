@@ -65,6 +65,11 @@ class Canvas {
   static Canvas FromSurface(const Surface& s);
 
  private:
+  // Blends colour(px, py) with coverage(px, py) over the pixels of the box (l, t)-(r, b) and one
+  // pixel around it, clipped to the canvas.
+  template <class Coverage, class Colour>
+  void Cover(float l, float t, float r, float b, const Coverage& coverage, const Colour& colour);
+
   int m_w, m_h;
   std::vector<Rgba> m_px;
 };
