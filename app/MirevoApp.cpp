@@ -24,6 +24,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
 #include "res/ProgramResources.h"
+#include "window/MainView.h"
 
 // The frame class of the game window.
 using CGameFrame = CMainFrame;
@@ -37,6 +38,8 @@ void CMirevoApp::RegisterDocTemplate() {
   if (LoadResourceString(IDR_MAINFRAME).IsEmpty()) RegisterResourceString(IDR_MAINFRAME, "翠岫围棋");
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RuntimeClass<CMirevoDoc>(), RuntimeClass<CGameFrame>(),
                                         RuntimeClass<CBaseRepeatView>()));
+  // The frame makes the game window's main view as its child.
+  CMainView::RegisterWithMainFrame();
 }
 
 void CMirevoApp::HandComSocketsToTheLoop() {

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/gdi/SurfaceDC.h"
 #include "platform/base/HostPath.h"
+#include "platform/base/LeReader.h"
+#include "platform/gdi/SurfaceDC.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -15,49 +16,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 int StrideOf(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
-
-// A checked little-endian reader over file bytes.
-class Reader {
- public:
-  Reader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
-  bool Seek(size_t at) {
-    if (at > m_size) return false;
-    m_at = at;
-    return true;
-  }
-  bool U16(WORD& v) {
-    if (m_size - m_at < 2) return false;
-    v = static_cast<WORD>(m_data[m_at] | (m_data[m_at + 1] << 8));
-    m_at += 2;
-    return true;
-  }
-  bool U32(DWORD& v) {
-    if (m_size - m_at < 4) return false;
-    v = static_cast<DWORD>(m_data[m_at]) | (static_cast<DWORD>(m_data[m_at + 1]) << 8) |
-        (static_cast<DWORD>(m_data[m_at + 2]) << 16) | (static_cast<DWORD>(m_data[m_at + 3]) << 24);
-    m_at += 4;
-    return true;
-  }
-  bool I32(LONG& v) {
-    DWORD u = 0;
-    if (!U32(u)) return false;
-    v = static_cast<LONG>(u);
-    return true;
-  }
-  bool Bytes(BYTE* out, size_t n) {
-    if (m_size - m_at < n) return false;
-    std::memcpy(out, m_data + m_at, n);
-    m_at += n;
-    return true;
-  }
-  size_t At() const { return m_at; }
-  size_t Size() const { return m_size; }
-
- private:
-  const BYTE* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
 
 bool ValidDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
@@ -159,7 +117,7 @@ bool CImageTest::LoadFromFile(const char* path) {
 bool CImageTest::LoadFromMemory(const BYTE* data, size_t size) {
   Clear();
   if (!data) return false;
-  Reader r(data, size);
+  LeReader r(data, size);
   // File header: "BM", file size, reserved, pixel offset at +10.
   WORD magic = 0, planes = 0, bpp = 0;
   DWORD fileSize = 0, reserved = 0, offset = 0, headerSize = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/ControlChannel.h"
 
 namespace backend {
 
@@ -54,6 +55,9 @@ ui::Backend* StartBackend() {
   if (!backend) {
     backend = CreateBackend();
     ui::SetBackend(backend.get());
+    // Tests in another process drive a headless program through its control channel, when they
+    // name its socket in TAVELO_CONTROL_SOCKET.
+    if (std::strcmp(backend->Name(), "headless") == 0) StartControlChannelFromEnvironment();
   }
   return backend.get();
 }

@@ -2,53 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/LeReader.h"
 #include "platform/gdi/ImageCodec.h"
 
 namespace gdi::codec {
 namespace {
-
-class Reader {
- public:
-  Reader(const std::uint8_t* d, size_t n) : m_d(d), m_n(n) {}
-  bool Seek(size_t pos) {
-    if (pos > m_n) return false;
-    m_pos = pos;
-    return true;
-  }
-  size_t Pos() const { return m_pos; }
-  size_t Left() const { return m_n - m_pos; }
-  bool U8(std::uint8_t& v) {
-    if (Left() < 1) return false;
-    v = m_d[m_pos++];
-    return true;
-  }
-  bool U16(std::uint16_t& v) {
-    if (Left() < 2) return false;
-    v = static_cast<std::uint16_t>(m_d[m_pos] | (m_d[m_pos + 1] << 8));
-    m_pos += 2;
-    return true;
-  }
-  bool U32(std::uint32_t& v) {
-    if (Left() < 4) return false;
-    v = static_cast<std::uint32_t>(m_d[m_pos]) | (static_cast<std::uint32_t>(m_d[m_pos + 1]) << 8) |
-        (static_cast<std::uint32_t>(m_d[m_pos + 2]) << 16) |
-        (static_cast<std::uint32_t>(m_d[m_pos + 3]) << 24);
-    m_pos += 4;
-    return true;
-  }
-  bool I32(std::int32_t& v) {
-    std::uint32_t u;
-    if (!U32(u)) return false;
-    v = static_cast<std::int32_t>(u);
-    return true;
-  }
-  const std::uint8_t* Data() const { return m_d; }
-
- private:
-  const std::uint8_t* m_d;
-  size_t m_n;
-  size_t m_pos = 0;
-};
 
 constexpr std::uint32_t BI_RGB = 0, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
 
@@ -81,7 +39,7 @@ struct DibInfo {
 
 // Reads a DIB header and its palette at the reader's position. `fileHeaderOffset` is where the
 // pixels start when the file says so (0 = right after the palette).
-bool ReadDibHeader(Reader& r, DibInfo& info, bool iconHeight, std::string& error) {
+bool ReadDibHeader(LeReader& r, DibInfo& info, bool iconHeight, std::string& error) {
   const size_t start = r.Pos();
   std::uint32_t hs;
   if (!r.U32(hs)) return error = "truncated header", false;
@@ -234,7 +192,7 @@ void Put32(std::vector<std::uint8_t>& o, std::uint32_t v) {
 }  // namespace
 
 bool DecodeBmp(const std::uint8_t* data, size_t size, Image& out, std::string& error) {
-  Reader r(data, size);
+  LeReader r(data, size);
   std::uint16_t magic;
   std::uint32_t fileSize, reserved, offBits;
   if (!r.U16(magic) || !r.U32(fileSize) || !r.U32(reserved) || !r.U32(offBits))
@@ -255,7 +213,7 @@ bool DecodeBmp(const std::uint8_t* data, size_t size, Image& out, std::string& e
 }
 
 bool DecodeIco(const std::uint8_t* data, size_t size, int wantW, int wantH, Icon& out, std::string& error) {
-  Reader r(data, size);
+  LeReader r(data, size);
   std::uint16_t reserved, type, count;
   if (!r.U16(reserved) || !r.U16(type) || !r.U16(count)) return error = "truncated icon header", false;
   if (reserved != 0 || (type != 1 && type != 2) || count == 0) return error = "not an icon file", false;
@@ -290,7 +248,7 @@ bool DecodeIco(const std::uint8_t* data, size_t size, int wantW, int wantH, Icon
     out.hasMask = false;
     return true;
   }
-  Reader dr(p, best.size);
+  LeReader dr(p, best.size);
   DibInfo info;
   if (!ReadDibHeader(dr, info, true, error)) return false;
   bool alpha = info.bpp == 32;

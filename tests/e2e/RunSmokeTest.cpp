@@ -1,0 +1,142 @@
+// scripts/run in a real window: under an X display (CI runs it in Xvfb) the script builds, starts
+// the stand-in lobby with the local table, and the game window appears. The test takes screenshots
+// of the display until the window shows the board's grid and both player panels, or gives up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/E2eSupport.h"
+
+// Last: Xlib's macros (None, Bool, Status...) would otherwise meet the other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The whole display as a picture.
+bool GrabDisplay(Display* display, e2e::Picture* out) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(display, root, &attrs)) return false;
+  XImage* image = XGetImage(display, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  out->width = attrs.width;
+  out->height = attrs.height;
+  out->pixels.resize(static_cast<size_t>(attrs.width) * attrs.height);
+  for (int y = 0; y < attrs.height; ++y)
+    for (int x = 0; x < attrs.width; ++x)
+      out->pixels[static_cast<size_t>(y) * attrs.width + x] =
+          static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return true;
+}
+
+int Luminance(std::uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; }
+
+class RunSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // It opens a real window: only when asked for (CI runs it under xvfb-run).
+    if (!std::getenv("TAVELO_SMOKE")) GTEST_SKIP() << "set TAVELO_SMOKE=1 with a display to run it";
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) GTEST_SKIP() << "no display";
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) GTEST_SKIP() << "the display cannot be opened";
+    ASSERT_TRUE(m_skin.Load(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/config.ini"));
+    ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
+  }
+  void TearDown() override {
+    if (m_display) XCloseDisplay(m_display);
+  }
+
+  // Where the view's client origin is on the display: the offset at which both avatar areas (left
+  // empty until the shows come) match the skin background, their frames and a margin around them
+  // included, so that only the true offset matches.
+  bool FindView(const e2e::Picture& shot, POINT* origin) const {
+    const RECT areas[] = {m_skin.Rect("topshowrect"), m_skin.Rect("bottomshowrect")};
+    for (int dy = -40; dy <= 40; ++dy) {
+      for (int dx = -20; dx <= 20; ++dx) {
+        int same = 0, total = 0;
+        for (const RECT& r : areas) {
+          for (int y = r.top - 6; y < r.bottom + 6; y += 2) {
+            for (int x = r.left - 6; x < r.right + 6; x += 2) {
+              ++total;
+              if (shot.Contains(x + dx, y + dy) && shot.At(x + dx, y + dy) == m_back.At(x, y)) ++same;
+            }
+          }
+        }
+        if (total > 0 && same * 100 >= total * 98) {
+          *origin = POINT{dx, dy};
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The board's grid: its intersections are darker than the middles of the cells beside them.
+  bool ShowsBoard(const e2e::Picture& shot, POINT o) const {
+    const RECT board = m_skin.Rect("chessboardrect");
+    const POINT origin = m_skin.Pair("chessoffset");
+    const POINT cell = m_skin.Pair("pieceintervalsize");
+    int darker = 0;
+    for (int i = 0; i < 18; ++i) {
+      for (int j = 0; j < 18; ++j) {
+        const int x = o.x + board.left + origin.x + i * cell.x;
+        const int y = o.y + board.top + origin.y + j * cell.y;
+        if (!shot.Contains(x + cell.x / 2, y + cell.y / 2) || !shot.Contains(x, y)) return false;
+        if (Luminance(shot.At(x, y)) + 30 < Luminance(shot.At(x + cell.x / 2, y + cell.y / 2))) ++darker;
+      }
+    }
+    return darker >= 18 * 18 * 9 / 10;
+  }
+
+  // A panel shows its player: the nickname rectangle holds drawn text.
+  bool ShowsName(const e2e::Picture& shot, POINT o, const char* key) const {
+    const RECT r = m_skin.Rect(key);
+    int differing = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (shot.Contains(x + o.x, y + o.y) && shot.At(x + o.x, y + o.y) != m_back.At(x, y)) ++differing;
+    return differing >= 20;
+  }
+
+  Display* m_display = nullptr;
+  e2e::SkinConfig m_skin;
+  e2e::Picture m_back;
+};
+
+TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
+  e2e::ScratchDir dir("smoke");
+  std::filesystem::create_directories(dir / "registry");
+  std::filesystem::create_directories(dir / "run");
+  e2e::Child run({"/bin/sh", std::string(TAVELO_SOURCE_DIR) + "/scripts/run"},
+                 {{"TAVELO_BUILD_DIR", TAVELO_BUILD_DIR},
+                  {"TAVELO_REGISTRY", dir / "registry"},
+                  {"XDG_RUNTIME_DIR", dir / "run"},
+                  {"TAVELO_BACKEND", "sdl"}},
+                 dir / "run.log");
+  ASSERT_TRUE(run.Started());
+  e2e::Picture shot;
+  POINT origin{};
+  bool board = false, top = false, bottom = false;
+  const bool shown = e2e::WaitFor(
+      [&] {
+        if (!GrabDisplay(m_display, &shot) || !FindView(shot, &origin)) return false;
+        board = ShowsBoard(shot, origin);
+        top = ShowsName(shot, origin, "topnicknamerect");
+        bottom = ShowsName(shot, origin, "bottomnicknamerect");
+        return board && top && bottom;
+      },
+      240000);
+  if (!shown) e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
+  EXPECT_TRUE(shown) << "the display is in smoke-display.png of the build folder; board " << board
+                     << ", top panel " << top << ", bottom panel " << bottom << "\n"
+                     << e2e::ReadFile(dir / "run.log");
+  EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
+}
+
+}  // namespace

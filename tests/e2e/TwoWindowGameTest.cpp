@@ -1,0 +1,293 @@
+// Two game windows as two processes, each started by the stand-in lobby with its own runtime folder
+// and registry store, against the fake game server's relay in this process. Each window runs
+// headless and is driven through its control channel. The server starts the game; black plays,
+// the move goes to the server and back to both windows, both boards and both clocks agree; white
+// answers; black captures, on both boards. Real time, with bounded waits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "net/GameBodies.h"
+#include "net/MessageTypes.h"
+#include "net/TableBodies.h"
+#include "platform/base/FixedString.h"
+#include "platform/sock/SockLoop.h"
+#include "tests/e2e/E2eSupport.h"
+#include "tests/support/FakeGameServer.h"
+
+namespace {
+
+using e2e::Picture;
+
+struct Player {
+  const char* name;
+  const char* user;
+  std::uint32_t id;
+  SHORT seat;
+  std::string folder;
+  std::unique_ptr<e2e::Child> lobby;
+  e2e::ControlClient control;
+  POINT client{};  // screen point of the game window's client origin
+};
+
+enum class Stone { Empty, Black, White };
+
+class TwoWindowGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::strlen(TAVELO_PROGRAM) == 0) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(m_skin.Load(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/config.ini"));
+    m_server = std::make_unique<testsupport::FakeGameServer>(m_loop);
+    // The server passes every move on to everybody at the desk, the mover included. The game's
+    // clock limits are set by the command buttons, which this window does not have yet: with
+    // limits of 0 the side to move reports its time-out at its second tick, so the server here
+    // passes on the moves only (a real server judges the time-outs itself).
+    m_server->OnType(TYPE_MOVE,
+                     [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
+                       for (auto& s : m_server->Sessions()) {
+                         if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, TYPE_MOVE, f.body);
+                       }
+                     });
+    for (Player* p : {&m_black, &m_white}) {
+      UserInfoBody user;
+      user.id = p->id;
+      CopyToFixed(user.username, p->user);
+      CopyToFixed(user.nickname, p->seat == 0 ? "黑方" : "白方");
+      user.status = 4;
+      user.deskno = 1;
+      user.seatno = p->seat;
+      user.watchno = -1;
+      m_server->AddUser(user);
+    }
+  }
+
+  // The loop of the fake server, for a moment.
+  void Pump() { m_loop.RunOnce(10); }
+
+  std::map<std::string, std::string> EnvOf(const Player& p) const {
+    return {{"TAVELO_REGISTRY", p.folder + "/registry"},
+            {"XDG_RUNTIME_DIR", p.folder + "/run"},
+            {"TAVELO_BACKEND", "headless"},
+            {"TAVELO_SCREEN", "1024x768"},
+            {"TAVELO_CONTROL_SOCKET", p.folder + "/control.sock"},
+            {"TAVELO_DEBUG", "1"}};  // the program's debug lines go to the lobby's log
+  }
+
+  void Start(Player& p) {
+    p.folder = m_dir / p.name;
+    std::filesystem::create_directories(p.folder + "/registry");
+    std::filesystem::create_directories(p.folder + "/run");
+    const std::string launch = p.folder + "/table.ini";
+    e2e::WriteFile(launch, e2e::Fill(e2e::ReadFile(std::string(TAVELO_E2E_DIR) + "/table.ini.in"),
+                                     {{"USER", p.user},
+                                      {"MYID", std::to_string(p.id)},
+                                      {"PORT", std::to_string(m_server->Port())}}));
+    // The lobby finds the program through the registry: register it in this player's store.
+    ASSERT_EQ(e2e::RunToEnd({TAVELO_PROGRAM, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30000), 0)
+        << e2e::ReadFile(p.folder + "/register.log");
+    p.lobby = std::make_unique<e2e::Child>(std::vector<std::string>{TAVELO_LOBBY, launch}, EnvOf(p),
+                                           p.folder + "/lobby.log");
+    ASSERT_TRUE(p.lobby->Started());
+  }
+
+  bool LoggedIn(std::uint32_t id) {
+    auto* s = m_server->SessionOf(id);
+    return s && s->loggedIn;
+  }
+
+  // Screenshot of one window, after it has handled everything it has.
+  Picture Shot(Player& p, const std::string& name) {
+    Picture pic;
+    p.control.Idle();
+    EXPECT_TRUE(p.control.Screenshot(p.folder + "/" + name + ".png", &pic)) << name;
+    return pic;
+  }
+
+  // Screen point of a board point in a player's window (Go boards are not turned for white).
+  POINT PointOnScreen(const Player& p, int x, int y) const {
+    const RECT board = m_skin.Rect("chessboardrect");
+    const POINT origin = m_skin.Pair("chessoffset");
+    const POINT cell = m_skin.Pair("pieceintervalsize");
+    return POINT{p.client.x + board.left + origin.x + x * cell.x,
+                 p.client.y + board.top + origin.y + y * cell.y};
+  }
+
+  // A stone's colour from two samples inside it, off the grid lines and off the last-move mark at
+  // its centre: black is dark, white is grey, the board is a warm wood colour.
+  Stone StoneAt(const Picture& pic, const Player& p, int x, int y) const {
+    const POINT c = PointOnScreen(p, x, y);
+    const int piece = m_skin.Pair("piecesize").x;
+    const int dx = piece * 3 / 10, dy = piece * 2 / 9;
+    int r = 0, g = 0, b = 0;
+    for (POINT s : {POINT{c.x - dx, c.y + dy}, POINT{c.x + dx, c.y + dy}}) {
+      if (!pic.Contains(s.x, s.y)) return Stone::Empty;
+      const std::uint32_t px = pic.At(s.x, s.y);
+      r += (px >> 16) & 0xFF, g += (px >> 8) & 0xFF, b += px & 0xFF;
+    }
+    r /= 2, g /= 2, b /= 2;
+    if (r < 90 && g < 90 && b < 90) return Stone::Black;
+    if (r - b < 40 && g > 150) return Stone::White;
+    return Stone::Empty;
+  }
+
+  // The text drawn in a panel rectangle, as the pixels that differ from the skin background.
+  std::vector<bool> TextMask(const Picture& pic, const Player& p, const std::string& key) const {
+    const RECT r = m_skin.Rect(key);
+    std::vector<bool> mask;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const int sx = p.client.x + x, sy = p.client.y + y;
+        const bool inside = pic.Contains(sx, sy) && m_back.Contains(x, y);
+        mask.push_back(inside && pic.At(sx, sy) != m_back.At(x, y));
+      }
+    }
+    return mask;
+  }
+
+  bool BothShow(int x, int y, Stone stone, Picture* black, Picture* white) {
+    return e2e::WaitFor(
+        [&] {
+          *black = Shot(m_black, "black");
+          *white = Shot(m_white, "white");
+          return StoneAt(*black, m_black, x, y) == stone && StoneAt(*white, m_white, x, y) == stone;
+        },
+        20000, [&] { Pump(); });
+  }
+
+  // The windows each program shows and the end of its log, for a failure's message.
+  std::string Diagnose() {
+    std::string out;
+    for (Player* p : {&m_black, &m_white}) {
+      out += std::string(p->name) + " windows:\n";
+      for (const auto& w : p->control.Windows()) out += "  " + w.text + "\n";
+      const std::string log = e2e::ReadFile(p->folder + "/lobby.log");
+      out += std::string(p->name) + " log:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0) + "\n";
+    }
+    return out;
+  }
+
+  void Play(Player& p, int x, int y) {
+    ASSERT_TRUE(p.control.Click(PointOnScreen(p, x, y)));
+    // Away from the board, so that the hover mark does not cover the stone.
+    const RECT chat = m_skin.Rect("chatrect");
+    ASSERT_TRUE(p.control.Move(POINT{p.client.x + chat.left + 5, p.client.y + chat.top + 5}));
+  }
+
+  sock::PollLoop m_loop{[] { return static_cast<std::uint64_t>(e2e::NowMs()); }};
+  std::unique_ptr<testsupport::FakeGameServer> m_server;
+  e2e::ScratchDir m_dir{"e2e"};
+  e2e::SkinConfig m_skin;
+  Picture m_back;
+  Player m_black{"black", "matchuser001", 50001336, 0, {}, {}, {}, {}};
+  Player m_white{"white", "name2", 1001, 1, {}, {}, {}, {}};
+};
+
+TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
+  ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
+  Start(m_black);
+  Start(m_white);
+  ASSERT_TRUE(
+      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
+      << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
+      << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
+  for (Player* p : {&m_black, &m_white}) {
+    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
+    bool found = false;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          for (const auto& w : p->control.Windows()) {
+            if (w.rect.right - w.rect.left >= 1000) {
+              p->client = w.client;
+              found = true;
+            }
+          }
+          return found;
+        },
+        30000, [&] { Pump(); }))
+        << p->name << " shows no game window";
+  }
+
+  // The server starts the game: a new game, both ready, the settings, the game begins with black.
+  auto toBoth = [&](WORD type, const testsupport::Bytes& body) {
+    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
+  };
+  toBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
+  for (SHORT seat : {SHORT(0), SHORT(1)}) {
+    ReadyBody ready;
+    ready.m_nSeat = seat;
+    toBoth(TYPE_READY, testsupport::BodyBytes(ready));
+  }
+  GameInfoBody info;
+  info.m_nTotalTime = 600;
+  info.m_nPeriodTime = 30;
+  info.m_nPeriods = 3;
+  info.m_nMaxUndoTimes = 3;
+  info.m_nMaxUndoSteps = 1;
+  info.m_nFirstSeat = 0;
+  toBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
+  GameBeginBody begin;
+  begin.m_nTurnSeat = 0;
+  toBoth(TYPE_GAMEBEGIN, testsupport::BodyBytes(begin));
+  for (int i = 0; i < 20; ++i) Pump();
+
+  Picture black, white;
+  // Black plays next to the corner; the server sends it back to both windows.
+  Play(m_black, 1, 0);
+  ASSERT_TRUE(BothShow(1, 0, Stone::Black, &black, &white)) << "black's first stone\n" << Diagnose();
+  EXPECT_EQ(StoneAt(black, m_black, 0, 0), Stone::Empty);
+  EXPECT_EQ(StoneAt(white, m_white, 0, 0), Stone::Empty);
+  // Black's clock has stopped and reads the same in both windows: its own panel is at the bottom
+  // of black's window and at the top of white's.
+  for (const char* part : {"totaltimerect", "pacetimerect", "pacenumrect"}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(TextMask(black, m_black, std::string("bottom") + part),
+              TextMask(white, m_white, std::string("top") + part));
+  }
+  const auto capturesBefore = TextMask(black, m_black, "bottomcutpiecerect");
+
+  // White answers elsewhere; white's clock then agrees the same way.
+  Play(m_white, 3, 3);
+  ASSERT_TRUE(BothShow(3, 3, Stone::White, &black, &white)) << "white's stone\n" << Diagnose();
+  for (const char* part : {"totaltimerect", "pacetimerect", "pacenumrect"}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(TextMask(white, m_white, std::string("bottom") + part),
+              TextMask(black, m_black, std::string("top") + part));
+  }
+  Play(m_black, 15, 3);
+  ASSERT_TRUE(BothShow(15, 3, Stone::Black, &black, &white)) << "black's second stone\n" << Diagnose();
+  // White into the corner, next to black's first stone.
+  Play(m_white, 0, 0);
+  ASSERT_TRUE(BothShow(0, 0, Stone::White, &black, &white)) << "white's corner stone\n" << Diagnose();
+
+  // Black takes the corner stone's last liberty: it leaves both boards.
+  Play(m_black, 0, 1);
+  ASSERT_TRUE(BothShow(0, 1, Stone::Black, &black, &white)) << "black's capturing stone\n" << Diagnose();
+  ASSERT_TRUE(e2e::WaitFor(
+      [&] {
+        black = Shot(m_black, "black");
+        white = Shot(m_white, "white");
+        return StoneAt(black, m_black, 0, 0) == Stone::Empty && StoneAt(white, m_white, 0, 0) == Stone::Empty;
+      },
+      20000, [&] { Pump(); }))
+      << "the captured stone stays\n"
+      << Diagnose();
+  for (const auto& [pic, p] : {std::pair<Picture*, Player*>{&black, &m_black}, {&white, &m_white}}) {
+    SCOPED_TRACE(p->name);
+    EXPECT_EQ(StoneAt(*pic, *p, 1, 0), Stone::Black);
+    EXPECT_EQ(StoneAt(*pic, *p, 0, 1), Stone::Black);
+    EXPECT_EQ(StoneAt(*pic, *p, 3, 3), Stone::White);
+    EXPECT_EQ(StoneAt(*pic, *p, 15, 3), Stone::Black);
+  }
+  // Black's capture count changed, and reads the same in both windows.
+  EXPECT_NE(TextMask(black, m_black, "bottomcutpiecerect"), capturesBefore);
+  EXPECT_EQ(TextMask(black, m_black, "bottomcutpiecerect"), TextMask(white, m_white, "topcutpiecerect"));
+  const auto errors = m_server->Errors();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace

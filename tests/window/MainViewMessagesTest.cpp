@@ -1,0 +1,379 @@
+// The main view's handling of the game messages: the panel state, the clocks, magic actions and
+// avatar data; every envelope released once, whatever its type or body.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/GlobalState.h"
+#include "model/MoveRecord.h"
+#include "net/CommunicationLayer.h"
+#include "net/GameBodies.h"
+#include "net/MainFrame.h"
+#include "net/MessageTypes.h"
+#include "net/TableBodies.h"
+#include "platform/base/Cp936.h"
+#include "platform/base/FixedString.h"
+#include "platform/sock/UiSockLoop.h"
+#include "shows/ActionManager.h"
+#include "shows/ActionMessage.h"
+#include "shows/AvactManager.h"
+#include "shows/AvatarInfo.h"
+#include "social/BaseChatView.h"
+#include "tests/support/FakeGameServer.h"
+#include "tests/window/MainViewTestFixture.h"
+#include "window/PlayerManager.h"
+#include "window/PlayerTimeControl.h"
+#include "window/SkinManager.h"
+
+namespace mainviewtest {
+namespace {
+
+class MainViewMessagesTest : public MainViewFixture {
+ protected:
+  MoveRecord Move(SHORT colour, SHORT seconds, SHORT round) {
+    MoveRecord m;
+    m.m_nKind = 2;
+    m.m_nColor = colour;
+    m.m_nPieceKind = 1;
+    m.m_nSeconds = seconds;
+    m.m_nRound = round;
+    return m;
+  }
+  ActionMessage Action(std::uint32_t sender, std::uint32_t receiver) {
+    ActionMessage a;
+    a.m_nSerial = 77;
+    a.m_nTypeIndex = 2;
+    a.m_nItemId = 9;
+    a.m_nSenderId = sender;
+    a.m_nReceiverId = receiver;
+    return a;
+  }
+  CPexChatImp& Chat() { return view->GetChatView()->GetChatImp(); }
+  std::string Utf8(const char* cp936) { return Cp936ToUtf8(cp936); }
+};
+
+TEST_F(MainViewMessagesTest, GameInfoSetsTheColoursByTheFirstSeatAndResetsTheClocks) {
+  Create();
+  view->m_nTopLastRound = 7;
+  view->m_nBottomUsedSeconds = 99;
+  GetPlayerTimeControl()->SetMoveSeconds(12);
+  for (SHORT first : {SHORT(1), SHORT(0)}) {
+    SCOPED_TRACE(first);
+    GameInfoBody info;
+    info.m_nFirstSeat = first;
+    Deliver(TYPE_GAMEINFO, info);
+    const bool iAmBlack = first == 0;  // the local user sits at seat 0
+    EXPECT_EQ(view->m_nBottomOrder, iAmBlack ? 0 : 1);
+    EXPECT_EQ(view->m_nTopOrder, iAmBlack ? 1 : 0);
+    EXPECT_EQ(GetPlayerManager()->GetTurnSeat(), first);
+    EXPECT_EQ(GetPlayerManager()->GetFirstSeat(), first);
+    EXPECT_EQ(GetPlayerManager()->GetMyOrder(), iAmBlack ? 0 : 1);
+  }
+  EXPECT_EQ(view->m_nTopLastRound, 0);
+  EXPECT_EQ(view->m_nBottomUsedSeconds, 0);
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
+}
+
+TEST_F(MainViewMessagesTest, MovesKeepRoundsAndUsedSecondsOfTheMoversPanel) {
+  Create();
+  GameInfoBody info;  // the local user (seat 0) plays black
+  Deliver(TYPE_GAMEINFO, info);
+  Deliver(TYPE_MOVE, Move(0, 12, 1));
+  Deliver(TYPE_MOVE, Move(1, 20, 1));
+  Deliver(TYPE_MOVE, Move(0, 5, 2));
+  EXPECT_EQ(view->m_nBottomLastRound, 2);
+  EXPECT_EQ(view->m_nBottomUsedSeconds, 17);
+  EXPECT_EQ(view->m_nTopLastRound, 1);
+  EXPECT_EQ(view->m_nTopUsedSeconds, 20);
+  EXPECT_EQ(view->m_nMoveCount, 3);
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
+  // A move restarts both timers.
+  g_nGameState = 2;
+  ui.Advance(1000);
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 1);
+}
+
+TEST_F(MainViewMessagesTest, AMoveRepaintsTheClocksAndTheCaptureCounts) {
+  Create();
+  ui.PumpUntilIdle();
+  Deliver(TYPE_MOVE, Move(0, 3, 1));
+  RECT update{};
+  ASSERT_TRUE(::GetUpdateRect(view->m_hWnd, &update, FALSE));
+  for (const RECT& r : {Skin().m_rcTopTotalTimeRect, Skin().m_rcBottomPaceNumRect, Skin().m_rcTopColorRect,
+                        Skin().m_rcTopCutPieceRect, Skin().m_rcBottomCutPieceRect}) {
+    RECT both{};
+    ::UnionRect(&both, &update, &r);
+    EXPECT_TRUE(::EqualRect(&both, &update)) << r.left << "," << r.top;
+  }
+}
+
+TEST_F(MainViewMessagesTest, RecoveryTakesTheElapsedSecondsAtLeast30) {
+  Create();
+  struct Case {
+    const char* name;
+    SHORT used, moves;
+    int seconds;
+  } cases[] = {{"10 s elapsed, no moves follow", 10, 0, 30}, {"45 s elapsed, no moves follow", 45, 0, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->ResetClock();
+    RecoverPlayBody play;
+    play.m_nFirstSeat = 1;  // the opponent (top) moves
+    play.m_nUsedTime = c.used;
+    play.m_nMoveCount = c.moves;
+    Deliver(TYPE_RECOVERPLAY, play);
+    EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), c.seconds);
+    EXPECT_EQ(view->m_nTopUsedSeconds, c.used);
+    EXPECT_EQ(view->m_nTopOrder, 0);
+    EXPECT_EQ(view->m_nBottomOrder, 1);
+  }
+  // With moves to replay, the last of them takes the elapsed time over, for the side not moving.
+  view->ResetClock();
+  RecoverPlayBody play;
+  play.m_nFirstSeat = 0;
+  play.m_nUsedTime = 10;
+  play.m_nMoveCount = 2;
+  Deliver(TYPE_RECOVERPLAY, play);
+  GetPlayerManager()->SetOrderById(501, 0);
+  Deliver(TYPE_MOVE, Move(0, 4, 1));
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
+  Deliver(TYPE_MOVE, Move(1, 6, 1));
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 30);
+  EXPECT_EQ(view->m_nBottomUsedSeconds, 4 + 10);
+  EXPECT_EQ(view->m_nTopUsedSeconds, 6);
+}
+
+TEST_F(MainViewMessagesTest, UndoTakesRoundsBackLocallyOnRequestAndOnlineOnAgreement) {
+  struct Case {
+    const char* name;
+    SHORT localMode;
+    WORD type;
+    SHORT agree;
+    std::int16_t rounds;
+  } cases[] = {{"local request", 1, TYPE_UNDOREQUEST, 0, 3},
+               {"online request changes nothing", 0, TYPE_UNDOREQUEST, 0, 5},
+               {"agreed answer", 0, TYPE_UNDOANSWER, 1, 3},
+               {"refused answer", 0, TYPE_UNDOANSWER, 0, 5}};
+  Create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_nLocalMode = c.localMode;
+    view->m_nTopLastRound = view->m_nBottomLastRound = 5;
+    if (c.type == TYPE_UNDOREQUEST) {
+      UndoRequestBody request;
+      request.m_nSteps = 2;
+      Deliver(c.type, request);
+    } else {
+      UndoAnswerBody answer;
+      answer.m_nSteps = 2;
+      answer.m_nAgree = c.agree;
+      Deliver(c.type, answer);
+    }
+    EXPECT_EQ(view->m_nTopLastRound, c.rounds);
+    EXPECT_EQ(view->m_nBottomLastRound, c.rounds);
+  }
+}
+
+TEST_F(MainViewMessagesTest, ColourExchangeAndLocalGameBegin) {
+  Create();
+  ExchangeAnswerBody exchange;
+  exchange.m_nAgree = 1;
+  exchange.m_nNextSeat = 1;  // the opponent moves first now
+  Deliver(TYPE_EXCHANGEANSWER, exchange);
+  EXPECT_EQ(view->m_nBottomOrder, 1);
+  EXPECT_EQ(view->m_nTopOrder, 0);
+  exchange.m_nAgree = 0;
+  exchange.m_nNextSeat = 0;
+  Deliver(TYPE_EXCHANGEANSWER, exchange);
+  EXPECT_EQ(view->m_nBottomOrder, 1) << "a refusal changes nothing";
+  // In local mode the seat to move plays black when its order is its seat number.
+  GetPlayerManager()->SetOrderById(501, 0);
+  GameBeginBody begin;
+  begin.m_nTurnSeat = 0;
+  Deliver(TYPE_GAMEBEGIN, begin);
+  EXPECT_EQ(view->m_nBottomOrder, 0);
+  EXPECT_EQ(view->m_nTopOrder, 1);
+}
+
+TEST_F(MainViewMessagesTest, CountingStopsTheClockAndARefusalRestartsIt) {
+  Create();
+  GetPlayerTimeControl()->m_nBasicTime = 600;
+  g_nGameState = 2;
+  GameBeginBody begin;
+  Deliver(TYPE_GAMEBEGIN, begin);
+  CountAgreeBody agree;
+  agree.m_nAgree = 1;
+  Deliver(TYPE_COUNTAGREE, agree);
+  ui.Advance(2000);
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
+  for (WORD type : {TYPE_COUNTCONFIRM, TYPE_COUNTANSWER}) {
+    SCOPED_TRACE(type);
+    GetPlayerTimeControl()->SetMoveSeconds(0);
+    Deliver(TYPE_COUNTAGREE, agree);
+    if (type == TYPE_COUNTCONFIRM) {
+      Deliver(type, CountConfirmBody{});  // agreement 0
+    } else {
+      Deliver(type, CountAnswerBody{});
+    }
+    ui.Advance(2000);
+    EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 2);
+  }
+}
+
+TEST_F(MainViewMessagesTest, ActionsAreStoredAndAnnouncedInTheChat) {
+  Create();
+  view->GetActionManager()->m_Catalogue.push_back(ActionItem{2, 9, "鲜花"});
+  struct Case {
+    const char* name;
+    std::uint32_t sender, receiver;
+    const char* text;
+    int firstLength;
+  } cases[] = {
+      {"to somebody", 501, 502, "黑方向白方发送了一个魔法动作 (鲜花) ！", 14},
+      {"to oneself", 501, 501, "黑方发送了一个魔法动作 (鲜花) ！", 11},
+      {"to everybody", 502, 0, "白方向大家发送了一个魔法动作 (鲜花) ！", 14},
+      {"from an unknown sender", 4242, 502, " (鲜花) ！", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deliver(TYPE_ACTION, Action(c.sender, c.receiver));
+    ASSERT_FALSE(Chat().ActionLines().empty());
+    const ChatActionLine& line = Chat().ActionLines().back();
+    EXPECT_EQ(Utf8(line.m_szText), Utf8(c.text));
+    EXPECT_EQ(line.m_nFirstLength, c.firstLength);
+    EXPECT_EQ(line.m_nTotalLength, c.firstLength + 2 + 4);
+    EXPECT_EQ(line.m_hNotify, view->m_hWnd);
+    ASSERT_NE(line.m_pAction, nullptr);
+    EXPECT_EQ(line.m_pAction->m_nSerial, 77);
+  }
+  // One stored copy per distinct action; replaying a clicked line plays that copy again.
+  EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
+  view->SendMessage(WM_ACTIONCHOSEN, reinterpret_cast<WPARAM>(Chat().ActionLines().back().m_pAction), 0);
+  EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
+}
+
+TEST_F(MainViewMessagesTest, AnActionOutsideTheCatalogueIsStoredButNotAnnounced) {
+  Create();
+  Deliver(TYPE_ACTION, Action(501, 502));
+  EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
+  EXPECT_TRUE(Chat().ActionLines().empty());
+}
+
+TEST_F(MainViewMessagesTest, AFailingChatControlLosesOnlyItsLine) {
+  Create();
+  view->GetActionManager()->m_Catalogue.push_back(ActionItem{2, 9, "鲜花"});
+  Chat().SetControlResult(static_cast<HRESULT>(0x80004005u));
+  Deliver(TYPE_ACTION, Action(501, 502));  // the control's error must not leave the handler
+  EXPECT_TRUE(Chat().ActionLines().empty());
+  Chat().SetControlResult(0);
+  Deliver(TYPE_ACTION, Action(502, 501));
+  EXPECT_EQ(Chat().ActionLines().size(), 1u);
+  // TearDown checks that both envelopes were released.
+}
+
+TEST_F(MainViewMessagesTest, ActionFailuresNameTheirReasonInRed) {
+  Create();
+  struct Case {
+    int reason;
+    const char* text;
+  } cases[] = {{1, "魔法动作发送失败，可能您不是会员或者泡点不够！"},
+               {3, "发送频率太高,魔法动作发送失败！"},
+               {4, "发送频率太高,超出本局上限！"},
+               {7, "本游戏不支持魔法动作！"},
+               {2, "魔法动作发送失败！"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ui.AnswerMessageBox("动作发送失败", IDOK);
+    ActionFailBody fail;
+    fail.m_nReason = c.reason;
+    Deliver(TYPE_ACTIONFAIL, fail);
+    ASSERT_FALSE(Chat().Lines().empty());
+    EXPECT_EQ(Utf8(Chat().Lines().back().text), Utf8(c.text));
+    EXPECT_EQ(Chat().Lines().back().info.m_crColor, RGB(255, 0, 0));
+  }
+}
+
+TEST_F(MainViewMessagesTest, AvatarDataIsHandedOnAsACopyAndTheEnvelopeKeepsNetworkOrder) {
+  Create();
+  AvatarInfo info;
+  info.m_nUserId = 502;
+  info.m_nKind = 1;
+  CopyToFixed(info.m_szFileName, "cat.swf");
+  MessageBuffer out;
+  info.Write(out);
+  const std::vector<BYTE> wire(out.GetData(), out.GetData() + AvatarInfo::Size());
+  // The person list is another listener of the same envelope: it must find network order.
+  auto* envelope = new CMessageRev(TYPE_AVATARLIST, AvatarInfo::Size(), wire.data());
+  envelope->SetReceiverCount(2);
+  view->SendMessage(WM_GAMEMESSAGE, reinterpret_cast<WPARAM>(envelope), 0);
+  EXPECT_EQ(std::vector<BYTE>(envelope->GetBody(), envelope->GetBody() + AvatarInfo::Size()), wire);
+  envelope->Release();
+  const AvatarRecord* record = view->GetAvactManager()->FindRecord(502);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->m_nKind, 1);
+}
+
+TEST_F(MainViewMessagesTest, EveryEnvelopeIsReleasedOnceWhateverItsTypeOrBody) {
+  Create();
+  const WORD types[] = {TYPE_NEWGAME,
+                        TYPE_GAMEINFO,
+                        TYPE_EXCHANGEANSWER,
+                        TYPE_GAMEBEGIN,
+                        TYPE_MOVE,
+                        TYPE_UNDOREQUEST,
+                        TYPE_UNDOANSWER,
+                        TYPE_RECOVERREADY,
+                        TYPE_RECOVERPLAY,
+                        TYPE_COUNTAGREE,
+                        TYPE_COUNTCONFIRM,
+                        TYPE_COUNTANSWER,
+                        TYPE_SEQUENCE,
+                        TYPE_ACTION,
+                        TYPE_AVATARLIST,
+                        TYPE_AVATARUPDATE,
+                        TYPE_CHAT,
+                        TYPE_RECOVERMOVES,
+                        4711};
+  const std::vector<BYTE> zeros(300, 0);
+  for (WORD type : types) {
+    SCOPED_TRACE(type);
+    for (DWORD length : {DWORD(0), DWORD(1), DWORD(300)}) {
+      Deliver(type, length ? zeros.data() : nullptr, length);
+      EXPECT_EQ(CMessageRev::LiveCount(), 0);
+    }
+  }
+  // A null envelope is ignored.
+  view->SendMessage(WM_GAMEMESSAGE, 0, 0);
+}
+
+TEST_F(MainViewMessagesTest, ActionsGoOutOnlineOnlyAfterTheServersSequence) {
+  sock::UiSockLoop serverLoop;
+  testsupport::FakeGameServer server{serverLoop};
+  server.SetWelcome(false);
+  g_nLocalMode = 0;
+  g_strGameServerIp = "127.0.0.1";
+  g_nGameServerPort = server.Port();
+  Create();
+  frame->ConnectServer();
+  ASSERT_TRUE(ui.PumpUntil([&] { return server.SessionOf(501) && server.SessionOf(501)->loggedIn; }));
+  ActionMessage early = Action(501, 502);
+  view->SendAction(&early);
+  ui.PumpUntil([&] { return false; }, 300);
+  EXPECT_EQ(server.FramesOfType(TYPE_ACTION), 0) << "nothing goes out before the sequence message";
+  server.SessionOf(501)->reader.ExpectSequence(5001, 0x1234ABCD);
+  SequenceBody sequence;
+  sequence.m_nSequence_Client = 5000;
+  sequence.m_nSequence_Comm = 0x1234ABCD;
+  server.Send(*server.SessionOf(501), TYPE_SEQUENCE, sequence);
+  ASSERT_TRUE(ui.PumpUntil([&] { return view->m_bActionsAllowed != 0; }));
+  ActionMessage later = Action(501, 502);
+  view->SendAction(&later);
+  EXPECT_TRUE(ui.PumpUntil([&] { return server.FramesOfType(TYPE_ACTION) == 1; }));
+  EXPECT_TRUE(server.Errors().empty());
+  frame->DestroyWindow();
+  ui.PumpUntilIdle();
+}
+
+}  // namespace
+}  // namespace mainviewtest

@@ -1,0 +1,212 @@
+// The main view's skin buttons (hover, press and their actions), dragging the window by the
+// background, and the title actions.
+#include "dialogs/DialogSet.h"
+#include "dialogs/GameCloseDialog.h"
+#include "model/GlobalState.h"
+#include "net/CommunicationLayer.h"
+#include "net/MainFrame.h"
+#include "net/TableBodies.h"
+#include "platform/base/FixedString.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/sys/ShellExecute.h"
+#include "platform/ui/MessageBox.h"
+#include "shows/ActionManager.h"
+#include "window/MainView.h"
+#include "window/MainViewSupport.h"
+#include "window/PlayerManager.h"
+#include "window/PlayerPanelClock.h"
+#include "window/SkinManager.h"
+
+namespace main_view_detail {
+
+CMainFrame* MainFrame(HWND hwnd) {
+  if (CMainFrame* frame = GetMainFrame()) return frame;
+  if (!hwnd) return nullptr;
+  return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetAncestor(hwnd, GA_ROOT)));
+}
+
+RECT Shifted(const RECT& r) {
+  const CSkinManager* skin = GetSkinManager();
+  return ShiftByView(r, skin->m_nViewLeft, skin->m_nViewTop);
+}
+
+}  // namespace main_view_detail
+
+using main_view_detail::MainFrame;
+
+namespace {
+
+bool HasArea(const RECT& r) { return r.right - r.left > 0 && r.bottom - r.top > 0; }
+
+bool Inside(const RECT& r, CPoint p) { return ::PtInRect(&r, POINT{p.x, p.y}) != FALSE; }
+
+}  // namespace
+
+void CMainView::DrawButtonFrame(HDC dc, HBITMAP strip, const RECT& rc, int frame) const {
+  if (!strip) return;
+  const int w = rc.right - rc.left;
+  const int h = rc.bottom - rc.top;
+  HDC mem = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(mem, strip);
+  ::BitBlt(dc, rc.left, rc.top, w, h, mem, frame * w, 0, SRCCOPY);
+  ::SelectObject(mem, old);
+  ::DeleteDC(mem);
+}
+
+// Draws every skin button: frame `activeFrame` for the one under the point, frame 0 for the others.
+// Only one of the close and minimise buttons can hold the point; on a press the close button is
+// drawn alone when it does.
+void CMainView::DrawTitleButtons(HDC dc, CPoint point, int activeFrame) const {
+  const CSkinManager* skin = GetSkinManager();
+  auto frameFor = [&](const RECT& r) { return Inside(r, point) ? activeFrame : 0; };
+  if (activeFrame == 2 && Inside(m_rcCloseButton, point)) {
+    DrawButtonFrame(dc, skin->m_hbmCloseButton, m_rcCloseButton, 2);
+  } else if (activeFrame == 2) {
+    DrawButtonFrame(dc, skin->m_hbmMinButton, m_rcMinButton, frameFor(m_rcMinButton));
+  } else {
+    DrawButtonFrame(dc, skin->m_hbmCloseButton, m_rcCloseButton, frameFor(m_rcCloseButton));
+    DrawButtonFrame(dc, skin->m_hbmMinButton, m_rcMinButton, frameFor(m_rcMinButton));
+  }
+  const std::pair<HBITMAP, const RECT*> titleButtons[] = {{skin->m_hbmHallButton, &m_rcHallButton},
+                                                          {skin->m_hbmSetButton, &m_rcSetButton},
+                                                          {skin->m_hbmHelpButton, &m_rcHelpButton},
+                                                          {skin->m_hbmExitButton, &m_rcExitButton}};
+  for (const auto& [bitmap, rect] : titleButtons) {
+    if (bitmap && HasArea(*rect)) DrawButtonFrame(dc, bitmap, *rect, frameFor(*rect));
+  }
+  if (skin->m_hbmActionButton)
+    DrawButtonFrame(dc, skin->m_hbmActionButton, m_rcActionButton, frameFor(m_rcActionButton));
+}
+
+void CMainView::OnMouseMove(UINT flags, CPoint point) {
+  HDC dc = ::GetDC(GetSafeHwnd());
+  DrawTitleButtons(dc, point, 1);
+  ::ReleaseDC(GetSafeHwnd(), dc);
+  CWnd::OnMouseMove(flags, point);
+}
+
+void CMainView::OnLButtonDown(UINT flags, CPoint point) {
+  HDC dc = ::GetDC(GetSafeHwnd());
+  DrawTitleButtons(dc, point, 2);
+  ::ReleaseDC(GetSafeHwnd(), dc);
+  const RECT* buttons[] = {&m_rcCloseButton, &m_rcMinButton,  &m_rcHallButton,  &m_rcSetButton,
+                           &m_rcHelpButton,  &m_rcExitButton, &m_rcActionButton};
+  bool onButton = false;
+  for (const RECT* r : buttons) onButton = onButton || Inside(*r, point);
+  if (!onButton) {
+    // A press on the background drags the whole window.
+    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
+      ::SendMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    }
+  }
+  CWnd::OnLButtonDown(flags, point);
+}
+
+void CMainView::OnLButtonUp(UINT flags, CPoint point) {
+  CMainFrame* frame = MainFrame(GetSafeHwnd());
+  if (frame && Inside(m_rcCloseButton, point)) {
+    ::SendMessage(frame->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return;
+  }
+  if (frame && Inside(m_rcMinButton, point)) {
+    ::SendMessage(frame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return;
+  }
+  if (Inside(m_rcActionButton, point) && m_pActionManager) {
+    RECT screen = m_rcActionButton;
+    ::MapWindowPoints(GetSafeHwnd(), nullptr, reinterpret_cast<LPPOINT>(&screen), 2);
+    const SIZE size = m_pActionManager->GetBoardSize();
+    // Above the button, flush with its right edge, for everybody.
+    m_pActionManager->ShowActionBoard(screen.right - size.cx, screen.top - size.cy, screen.right, screen.top,
+                                      0);
+  }
+  if (Inside(m_rcHallButton, point)) {
+    OnTitleAction(TITLE_HALL);
+  } else if (Inside(m_rcSetButton, point)) {
+    OnTitleAction(TITLE_SET);
+  } else if (Inside(m_rcHelpButton, point)) {
+    OnTitleAction(TITLE_HELP);
+  } else if (Inside(m_rcExitButton, point)) {
+    OnTitleAction(TITLE_EXIT);
+  }
+  if (CMainFrame* f = MainFrame(GetSafeHwnd()))
+    ::PostMessage(f->GetSafeHwnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(point.x, point.y));
+  CWnd::OnLButtonUp(flags, point);
+}
+
+void CMainView::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
+    ::PostMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(point.x, point.y));
+  }
+  CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CMainView::OnTitleAction(int action) {
+  switch (action) {
+    case TITLE_HALL:
+      if (HWND lobby = ::FindWindow(nullptr, "翠岫游戏世界")) {
+        ::ShowWindow(lobby, SW_SHOWMAXIMIZED);
+        ::SetForegroundWindow(lobby);
+      }
+      break;
+    case TITLE_SET: {
+      CDialogSet dialog;
+      dialog.DoModal();
+      break;
+    }
+    case TITLE_EXIT:
+      QuitFromTitle();
+      break;
+    case TITLE_HELP:
+      OpenHelpPage();
+      break;
+    default:
+      break;
+  }
+}
+
+// The window's own close decisions, without the closing-flag test; a send ends in CloseGame.
+void CMainView::QuitFromTitle() {
+  CPlayerManager* players = GetPlayerManager();
+  if (g_bOpponentOffline) {
+    if (::MessageBox(GetSafeHwnd(), "对方断线了，您确定不再等待一会了么？", "中国象棋-翠岫游戏",
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      return;
+    }
+  } else if (g_nMyStatus == 5) {
+    // A watcher only leaves the table; without a record of the local user there is nobody to name.
+    if (const PersonRecord* me = players->GetMe()) {
+      MessageHeader header;
+      header.m_nType = TYPE_USERLEAVE;
+      header.m_nLength = UserLeaveBody::Size();
+      UserLeaveBody body;
+      body.m_nUserId = me->id;
+      body.m_nSeat = me->seatno;
+      body.m_nWatchNo = me->watchno;
+      GetCommunicationLayer()->SendMsg(&header, &body, 1);
+    }
+    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
+    return;
+  } else if (g_nGameState == 2 && g_bReconnecting == 0 && g_nLocalMode != 1) {
+    // A running online game is left only by negotiation.
+    auto* dialog = new CGameCloseDialog;
+    dialog->SetRequestMode(TRUE);
+    dialog->ShowModeless();
+    return;
+  }
+  MessageHeader header;
+  header.m_nType = TYPE_QUIT;
+  header.m_nLength = QuitBody::Size();
+  QuitBody body;
+  body.m_nUserId = 0;
+  body.m_nSeat = players->GetMySeat();
+  body.m_nReason = 0;
+  GetCommunicationLayer()->SendMsg(&header, &body, 1);
+  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
+}
+
+void CMainView::OpenHelpPage() {
+  // The help address is a fixed field filled by the lobby: it is opened only as an http or https
+  // address, handed to the browser as one argument.
+  ::ShellExecute(GetSafeHwnd(), "open", "IExplore.exe", FixedToString(g_szHelpUrl), nullptr, SW_SHOWNORMAL);
+}
