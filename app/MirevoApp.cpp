@@ -13,6 +13,7 @@
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
 #include "net/MainFrame.h"
+#include "platform/base/Clock.h"
 #include "platform/com/ComApi.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gdi/Gdiplus.h"
@@ -58,6 +59,8 @@ void CMirevoApp::HandComSocketsToTheLoop() {
 }
 
 BOOL CMirevoApp::InitInstance() {
+  // The tick count of the program's start (the board takes it again as messages arrive).
+  g_dwStartTick = ::GetTickCount();
   // The program's own bitmaps, icons, sounds and strings.
   RegisterProgramResources();
   // 1. GDI+.
@@ -119,6 +122,7 @@ int CMirevoApp::ExitInstance() {
   m_bGdiplusStarted = false;
   // Only settings read in this run are written back: a run that never read them has only defaults.
   if (SettingsWereLoaded()) SaveSettings();
+  ForgetSettingsLoaded();
   m_hMutex.reset();
   // The frame hosts its own main view, so no view closes the document with the window.
   if (auto* tmpl = dynamic_cast<CSingleDocTemplate*>(GetFirstDocTemplate()))

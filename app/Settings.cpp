@@ -80,3 +80,5 @@ bool SaveSettings() {
 }
 
 bool SettingsWereLoaded() { return g_bSettingsLoaded; }
+
+void ForgetSettingsLoaded() { g_bSettingsLoaded = false; }

@@ -13,5 +13,7 @@ bool SaveSettings();
 // read the file (a second copy, a registration run, a lobby start let go before its window opened)
 // cannot overwrite it with defaults.
 bool SettingsWereLoaded();
+// Shutdown has written what was read: a later shutdown in this process saves only after a new read.
+void ForgetSettingsLoaded();
 // The folder of Tavelo.ini: the program's folder with its trailing separator.
 CString SettingsFolder();

@@ -189,7 +189,8 @@ void CBaseDiagram::ApplyMoveRecord(const MoveRecord* record, IGameBoard* board) 
 }
 
 void CBaseDiagram::UndoRounds(int rounds, int, int, IGameBoard* board) {
-  // With no seats there are no half-move keys to walk; nothing to take back.
+  // With no seats there are no half-move keys to walk, and a count below one takes nothing back (a
+  // negative count must not raise the round): nothing happens.
   const int seats = g_nSeatCount;
   if (seats <= 0 || rounds < 1) return;
   const SHORT r = m_nRound;
@@ -238,6 +239,8 @@ void CBaseDiagram::StepBack(IGameBoard* board) {
   std::vector<PointCode>* changed = ChangedPoints(board);
   Clear(changed);
   const MoveKey key = m_nDisplayedKey;
+  // A piece comes off (and later back on) only while it is the one standing on its point, so a step
+  // never removes a piece some other half-move put there.
   if (auto added = m_mapAdded.find(key); added != m_mapAdded.end()) {
     for (const auto& [code, piece] : added->second) {
       auto on = m_mapBoard.find(code);
@@ -280,8 +283,10 @@ void CBaseDiagram::StepForward(IGameBoard* board) {
 }
 
 void CBaseDiagram::GoToHalfMove(MoveKey key, IGameBoard* board) {
-  // The position's current half-move is the displayed one. A step that moves nothing (the start or
-  // the end of the history, or no seats) ends the walk, so an unreachable key cannot hang it.
+  // The current half-move is the displayed one (after a forward step the round is the displayed key
+  // divided by the seats, so round x seats + the seat of that half-move is the displayed key). A step
+  // that moves nothing (the start or the end of the history, or no seats) ends the walk, so an
+  // unreachable key cannot hang it.
   while (m_nDisplayedKey != key) {
     const MoveKey before = m_nDisplayedKey;
     if (m_nDisplayedKey > key) {

@@ -1,5 +1,6 @@
 #include "net/ProtocolValues.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,11 @@ bool ParseU32(const char* text, DWORD& out) {
   if (*text < '0' || *text > '9') return false;
   errno = 0;
   char* end = nullptr;
-  const unsigned long long v = std::strtoull(text, &end, 0);
+  // Decimal, or hexadecimal after 0x; a leading zero does not make the number octal.
+  const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* digits = hex ? text + 2 : text;
+  if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
+  const unsigned long long v = std::strtoull(digits, &end, hex ? 16 : 10);
   while (*end == ' ') ++end;
   if (errno || *end || v > 0xFFFFFFFFull) return false;
   out = static_cast<DWORD>(v);

@@ -375,7 +375,9 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
   m_nCurrentLength = header.m_nLength;
   DebugPrintf("围棋消息： receive head: type=%d,length=%d,head->m_nSequence=%d\n", header.m_nType,
               static_cast<int>(header.m_nLength), static_cast<int>(header.m_nSequence));
-  if (header.m_nLength > MAX_FRAME_BODY) {
+  // The recovery records are read in their fixed sizes whatever the header's length says.
+  const DWORD fixed = FixedBodySize(header.m_nType);
+  if (header.m_nLength > MAX_FRAME_BODY && !fixed) {
     DebugPrintf("link: type=%d with %u body bytes exceeds the limit; skipped\n", header.m_nType,
                 header.m_nLength);
     SkipThenHeader(header.m_nLength);
@@ -390,14 +392,7 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
     PostToListeners(header, nullptr);
     return;
   }
-  const DWORD fixed = FixedBodySize(header.m_nType);
-  DWORD toRead = header.m_nLength;
-  m_nSkipAfterBody = 0;
-  if (fixed) {
-    toRead = std::min(fixed, header.m_nLength);
-    if (header.m_nType != TYPE_RECOVERPLAY && header.m_nLength > fixed)
-      m_nSkipAfterBody = header.m_nLength - fixed;
-  }
+  const DWORD toRead = fixed ? fixed : header.m_nLength;
   m_bExpectHeader = false;
   m_phase = Phase::Body;
   Receive(static_cast<long>(toRead));
@@ -413,7 +408,7 @@ void CServerLink::HandleBody(const BYTE* data, long count) {
   }
   if (n < RequiredBodySize(static_cast<WORD>(m_nCurrentType))) {
     DebugPrintf("link: type=%d with %u body bytes, shorter than its record; dropped\n", m_nCurrentType, n);
-    SkipThenHeader(m_nSkipAfterBody);
+    SkipThenHeader(0);
     return;
   }
   if (m_nCurrentType == TYPE_RECOVERPLAY) {
@@ -435,14 +430,13 @@ void CServerLink::HandleBody(const BYTE* data, long count) {
 
 void CServerLink::FinishBody(const BYTE* data, DWORD n) {
   const WORD type = static_cast<WORD>(m_nCurrentType);
-  const DWORD skipAfter = m_nSkipAfterBody;
   const std::uint64_t connection = m_nConnection;
   if (!HandleOwnType(type, data, n)) return;
   MessageHeader header(type == TYPE_CHATEARLY ? TYPE_CHAT : type, n);
   PostToListeners(header, data);
   // A notice is modal: when the link was rebuilt under it, the new connection has its own requests.
   if (connection != m_nConnection) return;
-  SkipThenHeader(skipAfter);
+  SkipThenHeader(0);
 }
 
 bool CServerLink::HandleOwnType(WORD type, const BYTE* body, DWORD n) {

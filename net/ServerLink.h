@@ -98,7 +98,6 @@ class CServerLink : public ILinkHost {
   Phase m_phase = Phase::Header;
   long m_nRequested = 0;
   DWORD m_nSkipRemaining = 0;
-  DWORD m_nSkipAfterBody = 0;
   // Advanced by every (re)connection and close: a handler that comes back from a modal notice to a
   // different connection leaves the stream alone.
   std::uint64_t m_nConnection = 0;

@@ -16,8 +16,8 @@
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Registry.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeGameServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -52,7 +52,11 @@ class AppStart : public ::testing::Test {
 
 TEST_F(AppStart, ComStartWaitsForTheLobbyAndKeepsTheSettingsFile) {
   TempDir::Write(Ini(), "[tavelo]\r\nsound=0\r\n");
+  g_dwStartTick = 0;
+  m_ui.Advance(4321);
   ASSERT_TRUE(Start({"-Embedding"}));
+  EXPECT_EQ(g_dwStartTick, ::GetTickCount());  // the start's tick count
+  EXPECT_NE(g_dwStartTick, 0u);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);  // no window before ShowWindow
   CString path;
   EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{3C276379-852A-406D-98F4-060ED003C5CF}\\LocalServer32",

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/base/Cp936.h"
+#include "platform/com/ComPtr.h"
 #include "tools/lobby/LobbyLaunch.h"
 
 namespace {
@@ -57,6 +62,62 @@ TEST(LobbyLaunch, RejectsBadFiles) {
     EXPECT_FALSE(Read(c.text, &t, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// What reaches the game window: the dispatch id of each call and its arguments in order.
+class CallRecorder final : public IDispatch {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    ids.push_back(id);
+    std::vector<VARIANT> args;
+    for (UINT i = p ? p->cArgs : 0; i-- > 0;) args.push_back(p->rgvarg[i]);  // back to the method's order
+    if (id == DISPID_SetGameSockIp) gamePort = args.at(1);
+    if (id == DISPID_SetMe) me = static_cast<const GAMESTR*>(args.at(0).pvRecord)->str;
+    return S_OK;
+  }
+  std::vector<DISPID> ids;
+  VARIANT gamePort{};
+  std::string me;
+};
+
+// The stand-in lobby makes every storing call, the people before the local user is named, and
+// ShowWindow once, last.
+TEST(LobbyLaunch, MakesALobbysCallsEndingWithShowWindow) {
+  LobbyTable t;
+  std::string error;
+  ASSERT_TRUE(
+      Read("[table]\nuser=me\nport=40000\nlevels=a,b\n[person1]\nusername=me\n[person2]\nusername=you\n", &t,
+           &error))
+      << error;
+  CallRecorder recorder;
+  CComPtr<IStartGame> game;
+  ASSERT_EQ(CreateStartGameDispatchProxy(&recorder, reinterpret_cast<void**>(&game)), S_OK);
+  ASSERT_EQ(MakeLobbyCalls(game, t), S_OK);
+  const std::vector<DISPID>& ids = recorder.ids;
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.back(), DISPID_ShowWindow);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), DISPID_ShowWindow), 1);
+  for (DISPID id = DISPID_AddPerson; id <= DISPID_SetPageUrl; ++id) {
+    // Join_Team, SetAdvMessage and ShowInstantMessage come from the lobby later, not at the start.
+    const bool later =
+        id == DISPID_Join_Team || id == DISPID_SetAdvMessage || id == DISPID_ShowInstantMessage;
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), id) > 0, !later) << "dispatch id " << id;
+  }
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), DISPID_AddPerson), 2);
+  const auto setMe = std::find(ids.begin(), ids.end(), DISPID_SetMe);
+  EXPECT_EQ(std::find(setMe, ids.end(), DISPID_AddPerson), ids.end());
+  EXPECT_EQ(recorder.me, "me");
+  EXPECT_EQ(recorder.gamePort.vt, VT_I2);  // a port above 32767 travels as a negative short
+  EXPECT_EQ(static_cast<USHORT>(recorder.gamePort.iVal), 40000);
 }
 
 }  // namespace

@@ -137,6 +137,27 @@ TEST_F(GoRules, TwoStonesCapturedAtOnceSetNoKo) {
   EXPECT_FALSE(diagram.IsForbiddenMove(1, At(2, 0), &board));
 }
 
+TEST_F(GoRules, KoIsJudgedBeforeEachCaptureIsRemoved) {
+  // Black's stone takes two single white stones in two directions. When the first (left) is taken
+  // the second still stands beside the new stone, so the first becomes the ko point; when the second
+  // is taken the first is already gone and no ko is recorded, which leaves the first one in force.
+  Place(diagram, R"(
+    . . . . .
+    . x o x .
+    x o . o x
+    . x o x .
+    . . . . . )");
+  Play(diagram, board, 0, 2, 2);
+  EXPECT_POSITION(diagram, R"(
+    . . . . .
+    . x o x .
+    x . x . x
+    . x o x .
+    . . . . . )");
+  EXPECT_EQ(diagram.GetPrisoners(0), 2);
+  EXPECT_EQ(diagram.GetKoList(), std::vector<PointCode>{At(1, 2).GetCode()});
+}
+
 TEST_F(GoRules, SuicideIsForbiddenUnlessItCaptures) {
   struct Case {
     const char* name;

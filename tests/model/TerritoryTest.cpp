@@ -269,3 +269,23 @@ TEST_F(Territory, APlacedStoneDiscardsTheJudgement) {
   EXPECT_TRUE(diagram.GetOwnerMap().empty());
   EXPECT_TRUE(diagram.GetRegionMap().empty());
 }
+
+TEST_F(Territory, ANeutralRegionWithNoDecidedNeighbourStaysNeutral) {
+  // Two stones without liberties, one in each corner, each touching the other colour's stones: the
+  // one region (every empty point with the four stones that touch them) is enclosed for neither
+  // colour, no other region exists to join, and its outside neighbours lie in no decided region.
+  const struct {
+    int x, y;
+    SHORT colour;
+  } stones[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {18, 18, 1}, {17, 18, 0}, {18, 17, 0}};
+  for (const auto& s : stones) {
+    diagram.CreatePieceAt(CBasePoint(static_cast<SHORT>(s.x), static_cast<SHORT>(s.y)), 1, s.colour, 1);
+  }
+  diagram.JudgeTerritory();
+  ASSERT_EQ(diagram.GetRegionMap().size(), 1u);
+  std::string expected(19 * 20, '-');
+  for (int y = 0; y < 19; ++y) expected[y * 20 + 19] = '\n';
+  expected[0] = '?';             // (0,0): its chain touches no empty point
+  expected[18 * 20 + 18] = '?';  // (18,18) likewise
+  EXPECT_EQ(DrawOwners(diagram), expected);
+}

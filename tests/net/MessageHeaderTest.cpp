@@ -124,4 +124,24 @@ TEST(ProtocolValuesTest, SettingsTextsAreCheckedBeforeUse) {
   EXPECT_EQ(v.m_nDigestTailConstant, 0xDEADBEEFu);
 }
 
+TEST(ProtocolValuesTest, NumbersAreDecimalOrHexNeverOctal) {
+  // A counter start written with a leading zero is still decimal: the digests must match the server's.
+  struct Row {
+    const char* text;
+    bool ok;
+    DWORD value;
+  } const rows[] = {
+      {"0100", true, 100}, {"010", true, 10},   {"0", true, 0},     {" 42 ", true, 42},
+      {"0x10", true, 16},  {"0XfF", true, 255}, {"0x", false, 0},   {"0x+5", false, 0},
+      {"0x-5", false, 0},  {"09", true, 9},     {"0x1G", false, 0}, {"0xFFFFFFFF", true, 0xFFFFFFFFu},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    ProtocolValues v = DefaultProtocolValues();
+    const DWORD before = v.m_nSequenceCommStart;
+    EXPECT_EQ(ApplyProtocolSetting(v, PROTOCOL_KEY_COMMSTART, r.text), r.ok);
+    EXPECT_EQ(v.m_nSequenceCommStart, r.ok ? r.value : before);
+  }
+}
+
 }  // namespace

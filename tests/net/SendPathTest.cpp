@@ -50,6 +50,45 @@ TEST_F(SendPathTest, HeartbeatFrameIs49BytesByteForByte) {
   EXPECT_TRUE(window.Armed(IDT_HEARTBEAT));
 }
 
+TEST_F(SendPathTest, FrameWithABodyByteForByte) {
+  ProtocolValues v = DefaultProtocolValues();
+  std::memcpy(v.m_szDigestHeaderText, "Ab9z", 4);
+  v.m_nDigestTailConstant = 0xC0FFEE11;
+  SetProtocolValues(v);
+  SeatPlayers();
+  Connect();
+  Sequence(500, 0x0A0B0C0D);  // the heartbeat it triggers carries 501
+  ResignBody resign;
+  resign.m_nDecided = 1, resign.m_nSeat = 1;
+  MessageHeader h(TYPE_RESIGN, ResignBody::Size());
+  comm.SendMsg(&h, &resign);
+  ASSERT_EQ(sock.sent.size(), 3u);
+  const Bytes& frame = sock.sent[2];
+  ASSERT_EQ(frame.size(), 32u + 6 + 17);
+  const Bytes head = {0x02, 0x8B,               // type 651
+                      0x00, 0x00,               // reserved
+                      0x00, 0x00, 0x00, 0x17,   // length: 6 body bytes + 17 tail bytes
+                      0x00, 0x00, 0x01, 0xF6};  // sequence 502
+  EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 12), head);
+  // Header digest: type, length, sequence as sent, then the 4 text bytes.
+  const Bytes headInput = {0x02, 0x8B, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x01, 0xF6, 'A', 'b', '9', 'z'};
+  BYTE digest[16];
+  Md5OfBuffer(headInput.data(), headInput.size(), digest);
+  EXPECT_EQ(Bytes(frame.begin() + 12, frame.begin() + 28), Bytes(digest, digest + 16));
+  EXPECT_EQ(Bytes(frame.begin() + 28, frame.begin() + 32), Bytes(4, 0));  // reserved
+  const Bytes body = {0x00, 0x00,                                         // not read
+                      0x00, 0x01,                                         // decided
+                      0x00, 0x01};                                        // seat
+  EXPECT_EQ(Bytes(frame.begin() + 32, frame.begin() + 38), body);
+  // Tail digest: the body as sent, then counter, tail constant and comm value, each big-endian.
+  Bytes tailInput = body;
+  const Bytes numbers = {0x00, 0x00, 0x01, 0xF6, 0xC0, 0xFF, 0xEE, 0x11, 0x0A, 0x0B, 0x0C, 0x0D};
+  tailInput.insert(tailInput.end(), numbers.begin(), numbers.end());
+  Md5OfBuffer(tailInput.data(), tailInput.size(), digest);
+  EXPECT_EQ(Bytes(frame.begin() + 38, frame.begin() + 54), Bytes(digest, digest + 16));
+  EXPECT_EQ(frame[54], 0);
+}
+
 TEST_F(SendPathTest, BeforeTheSequenceCounterStandsStillAndChatAndQuitGoEarly) {
   SeatPlayers();
   Connect();  // the login

@@ -218,22 +218,51 @@ TEST_F(ServerLinkTest, BadInputsAreDroppedAndTheStreamStaysInStep) {
   ComputeHeaderDigest(huge.data(), huge.data() + 12);
   huge.resize(32 + MAX_FRAME_BODY + 100, 0xEE);
   ServerSends(huge);
-  // A move without its body, a move with a short body, a short recovery record.
+  // A move without its body, a move with a short body.
   ServerSends(Frame(TYPE_MOVE, {}));
   ServerSends(Frame(TYPE_MOVE, Bytes(10, 1)));
-  ServerSends(Frame(TYPE_RECOVERREADY, Bytes(10, 2)));
-  ServerSends(Frame(TYPE_RECOVERPLAY, Bytes(20, 3)));
-  // A wait record longer than its fixed size: the rest is skipped.
-  ServerSends(Frame(TYPE_RECOVERWAIT, Bytes(40 + 7, 4)));
   MoveRecord good;
   good.m_nKind = 2, good.m_nRound = 8;
   ServerSendsBody(TYPE_MOVE, good);
   SetDebugSink(nullptr);
-  EXPECT_EQ(PostedTypes(), (std::vector<WORD>{TYPE_RECOVERWAIT, TYPE_MOVE}));
-  EXPECT_EQ(window.posted[0].second->GetLength(), 40u);
+  EXPECT_EQ(PostedTypes(), (std::vector<WORD>{TYPE_MOVE}));
   EXPECT_TRUE(window.boxes.empty());
-  EXPECT_GE(debug.size(), 5u);
+  EXPECT_GE(debug.size(), 3u);
   EXPECT_TRUE(m_stream.empty());
+}
+
+TEST_F(ServerLinkTest, RecoveryRecordsAreReadInTheirFixedSizesWhateverTheLengthSays) {
+  RecoverPlayBody play;
+  play.m_nMoveCount = 3;
+  const Bytes playBody = testsupport::BodyBytes(play);
+  struct Row {
+    WORD type;
+    DWORD declared;  // the header's length field
+    Bytes body;      // what really follows the header
+    DWORD posted;    // length of the record as posted
+  } const rows[] = {
+      {TYPE_RECOVERWAIT, 47, Bytes(40, 4), 40},  {TYPE_RECOVERWAIT, 38, Bytes(40, 4), 40},
+      {TYPE_RECOVERREADY, 10, Bytes(24, 2), 24}, {TYPE_RECOVERREADY, MAX_FRAME_BODY + 1, Bytes(24, 2), 24},
+      {TYPE_RECOVERPLAY, 34 + 60, playBody, 34},  // then its three moves
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const size_t first = window.posted.size();
+    Bytes frame = Frame(r.type, r.body);
+    StoreU32BE(frame.data() + 4, r.declared);
+    ComputeHeaderDigest(frame.data(), frame.data() + 12);
+    if (r.type == TYPE_RECOVERPLAY) frame.resize(frame.size() + 60, 0);
+    ServerSends(frame);
+    MoveRecord next;
+    next.m_nKind = 2, next.m_nRound = 8;
+    ServerSendsBody(TYPE_MOVE, next);
+    ASSERT_GT(window.posted.size(), first);
+    EXPECT_EQ(window.posted[first].second->GetType(), r.type);
+    EXPECT_EQ(window.posted[first].second->GetLength(), r.posted);
+    EXPECT_EQ(PostedTypes().back(), TYPE_MOVE);  // the stream is still in step
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(m_stream.empty());
+  }
 }
 
 TEST_F(ServerLinkTest, AWrongHeaderDigestIsReportedAndTheMessageHandled) {

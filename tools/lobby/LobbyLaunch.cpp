@@ -271,8 +271,10 @@ HRESULT MakeLobbyCalls(IStartGame* g, const LobbyTable& t) {
           proxyUser = MakeStr(t.proxyUser), proxyPassword = MakeStr(t.proxyPassword), adv = MakeStr(t.advUrl),
           table = MakeStr(t.tableAdv), page = MakeStr(t.pageUrl), help = MakeStr(t.helpUrl),
           dll = MakeStr(t.dllFileName), dir = MakeStr(t.currentDirectory), me = MakeStr(t.user);
+  // The lobby's font, its GB2312 character set, and the texts this table has none of.
+  GAMESTR font = MakeStr("宋体"), comInfo = MakeStr(""), review = MakeStr("");
   BIG_GAMESTR head{};
-  // Column titles of the person list at offsets 0, 15 and 30, as a lobby lays them out.
+  // Column titles of the person list at offsets 0 and 15, as a lobby lays them out.
   std::memcpy(head.str, "用户名", std::strlen("用户名"));
   std::memcpy(head.str + 15, "执子色", std::strlen("执子色"));
   SHORT levels[1] = {t.room};
@@ -289,6 +291,10 @@ HRESULT MakeLobbyCalls(IStartGame* g, const LobbyTable& t) {
       [&] { return g->SetAdvUrl(&adv, &table); },
       [&] { return g->SetPageUrl(&page, &help); },
       [&] { return g->SetListHead(&head, 45); },
+      [&] { return g->SetFontFactor(&font, 134); },
+      [&] { return g->SetComInfo(&comInfo); },
+      [&] { return g->SetReviewFileName(&review); },
+      [&] { return g->SetDoubleStyle(0); },
       [&] { return g->SetDllFileName(&dll); },
       [&] { return g->SetCurrentDirectory(&dir); },
       [&] { return g->SetLevel(t.scorePerLevel); },
