@@ -437,6 +437,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     parentW->children.push_back(hwnd);  // new children go to the bottom of the z-order
   } else {
     w->style |= WS_CLIPSIBLINGS;
+    // An overlapped window always has a caption and a border, whatever its style asks.
+    if (!(style & WS_POPUP)) w->style |= WS_CAPTION;
     if (parentW) {
       Wnd* top = TopLevelOf(parentW);
       w->owner = top ? top->hwnd : nullptr;

@@ -191,15 +191,15 @@ TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdg
   EXPECT_EQ(mmi.ptMaxPosition.y, -h);
   EXPECT_EQ(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x);
 
-  // The client area widens over the side and bottom edges; the top edge stays. (Clearing WS_BORDER
-  // takes the caption style with it, so the top inset is the frame edge alone.)
+  // The client area widens over the side and bottom edges; the top edge stays below the caption,
+  // which an overlapped window keeps even without WS_BORDER.
   const int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
   NCCALCSIZE_PARAMS p{};
   p.rgrc[0] = RECT{100, 100, 500, 400};
   ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
   EXPECT_EQ(p.rgrc[0].left, 100 + frameX - frameY);
   EXPECT_EQ(p.rgrc[0].right, 500 - frameX + frameY);
-  EXPECT_EQ(p.rgrc[0].top, 100 + frameX);
+  EXPECT_EQ(p.rgrc[0].top, 100 + frameY + GetSystemMetrics(SM_CYCAPTION));
   EXPECT_EQ(p.rgrc[0].bottom, 400);
   p.rgrc[0] = RECT{-frameX, -h, GetSystemMetrics(SM_CXSCREEN) + frameX, 700};
   ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));

@@ -110,3 +110,18 @@ TEST(WindowTree, MaximizeUsesMinMaxInfoAndCaptionDragMovesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// An overlapped window keeps its caption even when its style lost the border bit, so a frame that
+// hides its caption above the screen still shows its client area from the top edge.
+TEST(WindowTree, OverlappedWindowsAlwaysHaveACaption) {
+  UiDriver ui;
+  const DWORD noBorder = (WS_OVERLAPPEDWINDOW & ~WS_BORDER) | WS_VISIBLE;
+  HWND overlapped = MakeTop(0, 0, 200, 200, noBorder);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(overlapped, GWL_STYLE)) & WS_CAPTION, WS_CAPTION);
+  HWND popup = MakeTop(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(popup, GWL_STYLE)) & WS_CAPTION, 0u);
+}
+
+}  // namespace
