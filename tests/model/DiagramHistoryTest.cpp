@@ -256,3 +256,42 @@ TEST_F(DiagramHistory, ReplayRebuildsThePositionFromTheStoredEntries) {
   EXPECT_EQ(diagram.GetMoveMap(), entries);  // the pass is still a pass
   EXPECT_TRUE(InvariantsHold(diagram));
 }
+
+TEST_F(DiagramHistory, WithoutAPieceFactoryAMoveIsStoredButPutsNothingDown) {
+  // Another game type has no piece factory. The record is still stored, but no stone is made, and
+  // nothing is captured around the empty point (the white corner stone's last liberty is the point).
+  Place(diagram, R"(
+    o x
+    . . )");
+  const size_t owned = diagram.GetOwnedCount();
+  g_nGameType = 5;
+  Play(diagram, board, 0, 0, 1);
+  diagram.CreatePieceAt(CBasePoint(5, 5), 0, 0, 1);
+  EXPECT_POSITION(diagram, R"(
+    o x
+    . . )");
+  EXPECT_EQ(diagram.GetOwnedCount(), owned);
+  EXPECT_EQ(diagram.GetMoveMap().count(2), 1u);
+  EXPECT_TRUE(diagram.GetAddedMap().empty());
+  EXPECT_TRUE(diagram.GetCapturedMap().empty());
+  EXPECT_EQ(diagram.GetPrisoners(0), 0);
+}
+
+TEST_F(DiagramHistory, UndoingARoundOfPassesDropsOnlyItsRecords) {
+  Play(diagram, board, 0, 3, 3);
+  Play(diagram, board, 1, 4, 4);
+  Play(diagram, board, 0, -1, -1);
+  Play(diagram, board, 1, -1, -1);
+  ASSERT_EQ(diagram.GetRound(), 3);
+  diagram.UndoRounds(1, 0, 0, &board);
+  EXPECT_EQ(diagram.GetRound(), 2);
+  EXPECT_EQ(diagram.GetBoardMap().size(), 2u);
+  EXPECT_EQ(diagram.GetMoveMap().size(), 2u);
+  EXPECT_EQ(diagram.GetDisplayedKey(), 3);
+  EXPECT_TRUE(board.changed.empty());
+  // The next undo takes back the stones.
+  diagram.UndoRounds(1, 0, 0, &board);
+  EXPECT_TRUE(diagram.GetBoardMap().empty());
+  EXPECT_EQ(diagram.GetDisplayedKey(), 1);
+  EXPECT_TRUE(InvariantsHold(diagram));
+}

@@ -23,6 +23,11 @@ class AdapterTest : public ::testing::Test {
     g_nSeatCount = 2;
     ASSERT_TRUE(m_top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 700), nullptr, 0));
   }
+  // The tests change the skin's geometry; later tests of the program load their own.
+  void TearDown() override {
+    delete g_pSkinManager;
+    g_pSkinManager = nullptr;
+  }
   // The board window's rectangle in the top window's client coordinates.
   CRect PlaceOf(HWND board) {
     CRect rc;

@@ -9,6 +9,7 @@
 #include "records/GameRecord.h"
 #include "res/ProgramResources.h"
 #include "window/BoardRegistry.h"
+#include "window/SkinManager.h"
 
 namespace boardtest {
 
@@ -31,6 +32,9 @@ void UseBuiltSkin() {
 
 void BoardTest::SetUp() {
   UseBuiltSkin();
+  // A skin loaded (or changed) by an earlier test of the same program would give other geometry.
+  delete g_pSkinManager;
+  g_pSkinManager = nullptr;
   RegisterProgramResources();
   SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
   ui::ClearPlayedSounds();
