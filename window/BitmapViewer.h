@@ -21,6 +21,7 @@ class CBitmapViewer : public CWnd {
   CBitmapViewer();
   ~CBitmapViewer() override;
 
+  using CWnd::Create;
   BOOL Create(CWnd* parent, const RECT& rect, UINT id, DWORD style);
   // 1 bitmap resources, 2 icon resources, 3 bitmap handles, 4 icon handles.
   void SetImageKind(short kind) { m_nImageKind = kind; }

@@ -13,6 +13,7 @@ class CTipToolWnd : public CWnd {
   ~CTipToolWnd() override;
 
   // A visible child of the parent, shown at the stored point.
+  using CWnd::Create;
   BOOL Create(CWnd* parent);
   // Sizes the tip to its text, 20 pixels below the point, inside the parent and off the cursor,
   // and starts its 50 ms timer.

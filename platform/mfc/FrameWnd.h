@@ -32,9 +32,17 @@ class CFrameWnd : public CWnd {
   static const CRect rectDefault;  // CW_USEDEFAULT position and size
 
   CFrameWnd() = default;
+  // Hides CWnd::Create on purpose: a frame is created with a menu name, not a child id.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
               const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCTSTR menuName = nullptr,
               DWORD exStyle = 0, CCreateContext* context = nullptr);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   // Creates the frame with the title of string resource `resourceId` (its text up to the first '\n').
   virtual BOOL LoadFrame(UINT resourceId, DWORD defaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* parent = nullptr, CCreateContext* context = nullptr);

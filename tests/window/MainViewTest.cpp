@@ -18,6 +18,7 @@
 #include "tests/window/MainViewTestFixture.h"
 #include "window/BoardImp.h"
 #include "window/ButtonBoardImp.h"
+#include "window/ImageHolder.h"
 #include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
 #include "window/SkinManager.h"
@@ -294,10 +295,23 @@ TEST_F(MainViewTest, TurnIndicatorPulsesWhileTheGameRunsAndTheClockTicks) {
   GetPlayerManager()->SetTurnSeat(0);
   Deliver(TYPE_GAMEBEGIN, begin);
   g_nGameState = 2;
+  // The mover's colour image (the local user's, at the bottom) grows to four thirds of its size
+  // half-way through each second: a point just outside its natural half width is covered then.
+  const RECT colour = Skin().m_rcBottomColorRect;
+  const POINT centre = Centre(colour);
+  ImageHolder image;
+  ASSERT_TRUE(image.LoadFromFile(Skin().m_strColor1File));
+  const int natural = image.GetSize().cx;
+  const POINT probe{centre.x + natural / 2 + 2, centre.y};
+  const POINT onScreen = ViewToScreen(probe);
+  const std::uint32_t background = BitmapPixel(Skin().m_hbmFrameBack, probe.x, probe.y);
   ui.Advance(500);
   EXPECT_EQ(view->m_nIndicatorStep, 5);
+  EXPECT_NE(ui.ScreenPixel(onScreen.x, onScreen.y), background) << "grown at step 5";
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
-  ui.Advance(2500);
+  ui.Advance(500);
+  EXPECT_EQ(ui.ScreenPixel(onScreen.x, onScreen.y), background) << "back to its size at step 10";
+  ui.Advance(2000);
   EXPECT_EQ(view->m_nIndicatorStep, 30);
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 3);
   // Once the game no longer runs the indicator rests and the clock stops.
