@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/StartGameInterface.h"
+#include "platform/base/HostPath.h"
 #include "platform/com/Guid.h"
 #include "platform/sys/DesktopEntry.h"
-#include "platform/base/HostPath.h"
 #include "platform/sys/Registry.h"
 
 namespace {
@@ -49,8 +49,8 @@ CString OpenCommandFor(const CString& modulePath) { return "\"" + modulePath + "
 void RegisterProgramKeys(const CString& modulePath) {
   HKEY key = nullptr;
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto\\Tavelo.StartGame", 0, nullptr,
-                     REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr,
-                     &key, nullptr) == ERROR_SUCCESS) {
+                     REG_OPTION_NON_VOLATILE, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key,
+                     nullptr) == ERROR_SUCCESS) {
     SetDword(key, "MajorVersion", 1);
     SetDword(key, "MinorVersion", 2);
     SetString(key, "GamePath", modulePath);

@@ -21,7 +21,9 @@ void CProxy_IStartGameEvents::Fire_AgreeOrNot(SHORT roomno, SHORT isagree, LONG 
     DISPPARAMS params;
     params.rgvarg = args;
     params.cArgs = 3;
-    sink->Invoke(DISPID_AgreeOrNot, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+    // The interface argument of Invoke is reserved and must be IID_NULL: standard dispatch
+    // implementations refuse any other value.
+    sink->Invoke(DISPID_AgreeOrNot, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
                  nullptr, nullptr);
   }
 }

@@ -18,8 +18,9 @@ HRESULT InvokeStartGame(IDispatch* target, DISPID id, std::initializer_list<VARI
   params.rgvarg = reversed.data();
   params.cArgs = static_cast<UINT>(reversed.size());
   VARIANT result;
-  const HRESULT hr = target->Invoke(id, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
-                                    nullptr, nullptr);
+  // The interface argument is reserved: IID_NULL.
+  const HRESULT hr =
+      target->Invoke(id, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
   VariantClear(&result);
   for (VARIANT& v : reversed)
     if (!(v.vt & VT_BYREF)) VariantClear(&v);

@@ -76,7 +76,8 @@ class CallRecorder final : public IDispatch {
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+  HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (riid != GUID_NULL) return E_INVALIDARG;  // standard dispatch implementations refuse any other
     ids.push_back(id);
     std::vector<VARIANT> args;
     for (UINT i = p ? p->cArgs : 0; i-- > 0;) args.push_back(p->rgvarg[i]);  // back to the method's order

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kNormal = 0xC02020, kHover = 0x20C020, kPressed = 0x2020C0, kDisabled = 0x808080;
+constexpr std::uint32_t kNormal = 0xC02020, kHover = 0x20C020, kPressed = 0x2020C0;
 constexpr std::uint32_t kParentBack = 0xFFFFFF;
 
 // Records the notifications that reach it.

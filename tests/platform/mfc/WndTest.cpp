@@ -137,7 +137,7 @@ TEST(Wnd, AMessageBoxOverARunningWindowAndAScreenshotOfIt) {
     ui.Advance(5000);
     ticksWhileUp = frame.ticks;
     framePixel = ui.ScreenPixel(480, 300);
-    EXPECT_TRUE(ui.Screenshot(testing::TempDir() + "wnd_modal.png"));
+    EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/wnd_modal.png"));
     ui.Key(VK_RETURN);
   });
   int r = AfxMessageBox("不能连接服务器，游戏结束", MB_OK | MB_ICONINFORMATION);

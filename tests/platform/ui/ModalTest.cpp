@@ -47,7 +47,7 @@ TEST(Modal, LongTextWrapsWithinABoxCentredOnItsOwner) {
   RECT box{};
   ui.OnModal("游戏结束", [&](HWND h) {
     GetWindowRect(h, &box);
-    EXPECT_TRUE(ui.Screenshot(testing::TempDir() + "messagebox_long.png"));
+    EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/messagebox_long.png"));
     ui.Key('Y');
   });
   std::string text = "不能连接服务器，游戏结束，您要保存棋局么？";

@@ -101,7 +101,7 @@ TEST(Screen, WindowRegionsAndLayeredWindowsInTheComposedScreen) {
   // The region also shapes input: a click in the corner reaches the window below.
   EXPECT_EQ(WindowFromPoint(POINT{12, 12}), back);
   EXPECT_EQ(WindowFromPoint(POINT{60, 60}), round);
-  EXPECT_TRUE(ui.Screenshot(testing::TempDir() + "screen_regions.png"));
+  EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/screen_regions.png"));
   ShowWindow(round, SW_MINIMIZE);
   ui.PumpUntilIdle();
   EXPECT_EQ(ui.ScreenPixel(60, 60), kBluePx);
