@@ -703,7 +703,7 @@ void ComConnection::Serve(Kind kind, std::uint32_t callId, Reader& r) {
       params.rgvarg = args.data();
       params.cArgs = n;
       VARIANT result;
-      const HRESULT hr = static_cast<IDispatch*>(itf)->Invoke(dispid, IID_IUnknown, lcid, flags, &params,
+      const HRESULT hr = static_cast<IDispatch*>(itf)->Invoke(dispid, GUID_NULL, lcid, flags, &params,
                                                               &result, nullptr, nullptr);
       for (auto& a : args)
         if (!(a.vt & VT_BYREF)) VariantClear(&a);
