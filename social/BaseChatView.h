@@ -3,10 +3,10 @@
 // shows an empty page and keeps the lines that others add.
 #pragma once
 
-#include "platform/mfc/Wnd.h"
+#include "social/PaneFrame.h"
 #include "social/PexChatImp.h"
 
-class CBaseChatView : public CWnd {
+class CBaseChatView : public CEmptyPane {
  public:
   CBaseChatView() = default;
   ~CBaseChatView() override = default;
@@ -18,8 +18,6 @@ class CBaseChatView : public CWnd {
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
-  void OnPaint() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   CPexChatImp m_ChatImp;

@@ -3,15 +3,10 @@
 // shows an empty page.
 #pragma once
 
-#include "platform/mfc/Wnd.h"
+#include "social/PaneFrame.h"
 
-class CBaseGameinfoView : public CWnd {
+class CBaseGameinfoView : public CEmptyPane {
  public:
   CBaseGameinfoView() = default;
   ~CBaseGameinfoView() override = default;
-
- protected:
-  int OnCreate(LPCREATESTRUCT cs) override;
-  void OnPaint() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

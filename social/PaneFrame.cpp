@@ -1,17 +1,16 @@
-#include "social/BaseGameinfoView.h"
+#include "social/PaneFrame.h"
 
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
-#include "social/PaneFrame.h"
 #include "window/MainViewSupport.h"
 
-int CBaseGameinfoView::OnCreate(LPCREATESTRUCT cs) {
+int CEmptyPane::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (CMainFrame* frame = main_view_detail::MainFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
   return 0;
 }
 
-void CBaseGameinfoView::OnPaint() {
+void CEmptyPane::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
   RECT client;
@@ -20,10 +19,11 @@ void CBaseGameinfoView::OnPaint() {
   ::EndPaint(GetSafeHwnd(), &ps);
 }
 
-LRESULT CBaseGameinfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CEmptyPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GAMEMESSAGE) {
     if (auto* envelope = reinterpret_cast<CMessageRev*>(wParam)) envelope->Release();
     return 0;
   }
+  if (message == WM_ERASEBKGND) return 0;  // the paint covers the whole page
   return CWnd::WindowProc(message, wParam, lParam);
 }
