@@ -16,8 +16,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -35,11 +35,10 @@ void SleepMs(int ms) {
 }
 
 ScratchDir::ScratchDir(const std::string& name) {
-  std::random_device rd;
-  m_path = (std::filesystem::temp_directory_path() /
-            ("tavelo-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000)))
-               .string();
-  std::filesystem::create_directories(m_path);
+  // mkdtemp makes a folder nobody else has, or fails.
+  std::string pattern = (std::filesystem::temp_directory_path() / ("tavelo-" + name + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+  m_path = pattern;
 }
 
 ScratchDir::~ScratchDir() {

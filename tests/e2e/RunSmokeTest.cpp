@@ -117,6 +117,7 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
                  {{"TAVELO_BUILD_DIR", TAVELO_BUILD_DIR},
                   {"TAVELO_REGISTRY", dir / "registry"},
                   {"XDG_RUNTIME_DIR", dir / "run"},
+                  {"XDG_DATA_HOME", dir / "data"},
                   {"TAVELO_BACKEND", "sdl"}},
                  dir / "run.log");
   ASSERT_TRUE(run.Started());

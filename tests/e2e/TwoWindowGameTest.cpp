@@ -72,6 +72,7 @@ class TwoWindowGameTest : public ::testing::Test {
   std::map<std::string, std::string> EnvOf(const Player& p) const {
     return {{"TAVELO_REGISTRY", p.folder + "/registry"},
             {"XDG_RUNTIME_DIR", p.folder + "/run"},
+            {"XDG_DATA_HOME", p.folder + "/data"},  // the desktop association stays in the scratch folder
             {"TAVELO_BACKEND", "headless"},
             {"TAVELO_SCREEN", "1024x768"},
             {"TAVELO_CONTROL_SOCKET", p.folder + "/control.sock"},
