@@ -215,12 +215,9 @@ void CBitmapViewer::OnPaint() {
   if (IsBitmapKind(m_nImageKind)) {
     HBITMAP bitmap = static_cast<HBITMAP>(image);
     SIZE size = GetBitmapSize(bitmap);
-    HDC mem = CreateCompatibleDC(dc.GetSafeHdc());
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    DrawTransparentStretch(dc.GetSafeHdc(), 0, 0, size.cx, size.cy, mem, 0, 0, size.cx, size.cy,
+    MemoryDC mem(dc.GetSafeHdc(), bitmap);
+    DrawTransparentStretch(dc.GetSafeHdc(), 0, 0, size.cx, size.cy, mem.Get(), 0, 0, size.cx, size.cy,
                            RGB(0, 0, 0));
-    ::SelectObject(mem, old);
-    DeleteDC(mem);
     imageHeight = size.cy;
   } else {
     if (image)

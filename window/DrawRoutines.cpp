@@ -4,41 +4,6 @@
 
 namespace {
 
-// A memory DC with a bitmap selected, released on every path.
-class MemoryDC {
- public:
-  MemoryDC(HDC compatible, HBITMAP bitmap) : m_dc(CreateCompatibleDC(compatible)) {
-    if (m_dc && bitmap) m_old = SelectObject(m_dc, bitmap);
-  }
-  ~MemoryDC() {
-    if (!m_dc) return;
-    if (m_old) SelectObject(m_dc, m_old);
-    DeleteDC(m_dc);
-  }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  HDC Get() const { return m_dc; }
-  bool Ok() const { return m_dc != nullptr; }
-
- private:
-  HDC m_dc;
-  HGDIOBJ m_old = nullptr;
-};
-
-class OwnedBitmap {
- public:
-  explicit OwnedBitmap(HBITMAP bitmap) : m_bitmap(bitmap) {}
-  ~OwnedBitmap() {
-    if (m_bitmap) DeleteObject(m_bitmap);
-  }
-  OwnedBitmap(const OwnedBitmap&) = delete;
-  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-  HBITMAP Get() const { return m_bitmap; }
-
- private:
-  HBITMAP m_bitmap;
-};
-
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 

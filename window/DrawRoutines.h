@@ -4,6 +4,42 @@
 
 #include "platform/gdi/Gdi.h"
 
+// A memory DC with a bitmap selected, released on every path.
+class MemoryDC {
+ public:
+  MemoryDC(HDC compatible, HBITMAP bitmap) : m_dc(CreateCompatibleDC(compatible)) {
+    if (m_dc && bitmap) m_old = SelectObject(m_dc, bitmap);
+  }
+  ~MemoryDC() {
+    if (!m_dc) return;
+    if (m_old) SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
+  }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  HDC Get() const { return m_dc; }
+  bool Ok() const { return m_dc != nullptr; }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_old = nullptr;
+};
+
+// A bitmap deleted with its owner.
+class OwnedBitmap {
+ public:
+  explicit OwnedBitmap(HBITMAP bitmap) : m_bitmap(bitmap) {}
+  ~OwnedBitmap() {
+    if (m_bitmap) DeleteObject(m_bitmap);
+  }
+  OwnedBitmap(const OwnedBitmap&) = delete;
+  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
+  HBITMAP Get() const { return m_bitmap; }
+
+ private:
+  HBITMAP m_bitmap;
+};
+
 // Draws the source rectangle stretched into the destination rectangle, leaving every source pixel
 // of the key colour transparent. False, drawing nothing, when a size is not positive or a bitmap
 // cannot be made.

@@ -11,6 +11,7 @@
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
+#include "window/DrawRoutines.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
 #include "window/PlayerManager.h"
@@ -46,11 +47,8 @@ void CMainView::DrawButtonFrame(HDC dc, HBITMAP strip, const RECT& rc, int frame
   if (!strip) return;
   const int w = rc.right - rc.left;
   const int h = rc.bottom - rc.top;
-  HDC mem = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(mem, strip);
-  ::BitBlt(dc, rc.left, rc.top, w, h, mem, frame * w, 0, SRCCOPY);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
+  MemoryDC mem(dc, strip);
+  ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), frame * w, 0, SRCCOPY);
 }
 
 // Draws every skin button: frame `activeFrame` for the one under the point, frame 0 for the others.

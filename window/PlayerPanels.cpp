@@ -49,27 +49,26 @@ void CMainView::OnPaint() {
   ::GetClientRect(GetSafeHwnd(), &client);
   const int cx = client.right - client.left;
   const int cy = client.bottom - client.top;
-  HDC mem = ::CreateCompatibleDC(dc);
-  HBITMAP picture = ::CreateCompatibleBitmap(dc, cx > 0 ? cx : 1, cy > 0 ? cy : 1);
-  HGDIOBJ oldPicture = ::SelectObject(mem, picture);
+  {
+    OwnedBitmap picture(::CreateCompatibleBitmap(dc, cx > 0 ? cx : 1, cy > 0 ? cy : 1));
+    MemoryDC memory(dc, picture.Get());
+    HDC mem = memory.Get();
 
-  CSkinManager* skin = GetSkinManager();
-  RECT dest{0, 0, 0, 0};
-  if (skin->m_hbmFrameBack) {
-    const SIZE size = ::GetBitmapSize(skin->m_hbmFrameBack);
-    const RECT source{skin->m_nViewLeft, skin->m_nViewTop, size.cx, size.cy};
-    dest = Shifted(source);
-    DrawBitmapToRect(mem, dest, skin->m_hbmFrameBack, source, nullptr);
+    CSkinManager* skin = GetSkinManager();
+    RECT dest{0, 0, 0, 0};
+    if (skin->m_hbmFrameBack) {
+      const SIZE size = ::GetBitmapSize(skin->m_hbmFrameBack);
+      const RECT source{skin->m_nViewLeft, skin->m_nViewTop, size.cx, size.cy};
+      dest = Shifted(source);
+      DrawBitmapToRect(mem, dest, skin->m_hbmFrameBack, source, nullptr);
+    }
+    DrawPlayerPanels(mem, RECT{0, 0, dest.right, dest.bottom});
+    DrawColourImages(mem);
+    DrawTitleButtons(mem, CPoint(-1, -1), 0);
+    DrawTitle(mem);
+
+    ::BitBlt(dc, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
   }
-  DrawPlayerPanels(mem, RECT{0, 0, dest.right, dest.bottom});
-  DrawColourImages(mem);
-  DrawTitleButtons(mem, CPoint(-1, -1), 0);
-  DrawTitle(mem);
-
-  ::BitBlt(dc, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
-  ::SelectObject(mem, oldPicture);
-  ::DeleteObject(picture);
-  ::DeleteDC(mem);
   ::EndPaint(GetSafeHwnd(), &ps);
 }
 
@@ -168,14 +167,14 @@ void CMainView::DrawPlayerPanels(HDC dc, const RECT& /*rc*/) {
   const bool running = g_nGameState == 2;
   const bool topHot = running && turnSeat == m_nTopSeat;
   const bool bottomHot = running && turnSeat == m_nBottomSeat;
-  DrawText16(g, FormatClockTime(topClock.total), topHot ? clockFont : personFont, skin->m_rcTopTotalTimeRect,
-             left, topHot ? hotBrush : personBrush);
-  DrawText16(g, FormatClockTime(topClock.period), topHot ? clockFont : personFont, skin->m_rcTopPaceTimeRect,
-             left, topHot ? hotBrush : personBrush);
-  DrawText16(g, FormatClockTime(bottomClock.total), bottomHot ? clockFont : personFont,
-             skin->m_rcBottomTotalTimeRect, left, bottomHot ? hotBrush : personBrush);
-  DrawText16(g, FormatClockTime(bottomClock.period), bottomHot ? clockFont : personFont,
-             skin->m_rcBottomPaceTimeRect, left, bottomHot ? hotBrush : personBrush);
+  auto drawClock = [&](int seconds, const RECT& r, bool hot) {
+    DrawText16(g, FormatClockTime(seconds), hot ? clockFont : personFont, r, left,
+               hot ? hotBrush : personBrush);
+  };
+  drawClock(topClock.total, skin->m_rcTopTotalTimeRect, topHot);
+  drawClock(topClock.period, skin->m_rcTopPaceTimeRect, topHot);
+  drawClock(bottomClock.total, skin->m_rcBottomTotalTimeRect, bottomHot);
+  drawClock(bottomClock.period, skin->m_rcBottomPaceTimeRect, bottomHot);
 
   // Captures and move numbers.
   DrawText16(g, Number(players->GetPrisoners(m_nTopOrder)), personFont, skin->m_rcTopCutPieceRect, left,

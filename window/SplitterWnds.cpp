@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Dc.h"
 #include "res/ResourceIds.h"
+#include "window/DrawRoutines.h"
 #include "window/ResourceImages.h"
 
 namespace {
@@ -26,18 +27,14 @@ void SetGeometry(int size, int& cxSplitter, int& cySplitter, int& cxGap, int& cy
 void DrawBar(CDC* dc, CSplitterWnd::ESplitType type, const CRect& rect) {
   if (type != CSplitterWnd::splitBar) return;
   const bool betweenColumns = rect.Height() > rect.Width();
-  HBITMAP tile = LoadResourceBitmap(betweenColumns ? IDB_SPLITTER_COL : IDB_SPLITTER_ROW);
-  if (!tile) return;
-  SIZE size = GetBitmapSize(tile);
-  HDC mem = CreateCompatibleDC(dc->GetSafeHdc());
-  HGDIOBJ old = ::SelectObject(mem, tile);
+  OwnedBitmap tile(LoadResourceBitmap(betweenColumns ? IDB_SPLITTER_COL : IDB_SPLITTER_ROW));
+  if (!tile.Get()) return;
+  const SIZE size = GetBitmapSize(tile.Get());
+  MemoryDC mem(dc->GetSafeHdc(), tile.Get());
   for (int y = rect.top; y < rect.bottom; y += size.cy)
     for (int x = rect.left; x < rect.right; x += size.cx)
       ::BitBlt(dc->GetSafeHdc(), x, y, std::min<int>(size.cx, rect.right - x),
-               std::min<int>(size.cy, rect.bottom - y), mem, 0, 0, SRCCOPY);
-  ::SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(tile);
+               std::min<int>(size.cy, rect.bottom - y), mem.Get(), 0, 0, SRCCOPY);
   if (!AfxIsNewerWindowLook())
     dc->Draw3dRect(&rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
