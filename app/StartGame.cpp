@@ -307,16 +307,9 @@ HRESULT CStartGame::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 namespace {
 // The text of a lobby string, read only within its array.
 CString Text(const GAMESTR* s) { return s ? FixedToString(s->str) : CString(); }
-// Copies a text into a fixed buffer: cut to fit with its terminator, the rest zeroed.
-template <size_t N>
-void CopyCut(char (&target)[N], const CString& text) {
-  const size_t n = std::min(static_cast<size_t>(text.GetLength()), N - 1);
-  std::memcpy(target, text.GetString(), n);
-  std::memset(target + n, 0, N - n);
-}
 // Copies a lobby string into a 100-character buffer: at most 99 characters, terminated.
 void CopyUrl(char (&target)[100], const GAMESTR* s) {
-  if (s) CopyCut(target, Text(s));
+  if (s) CopyToFixed(target, Text(s));
 }
 }  // namespace
 
@@ -487,7 +480,7 @@ HRESULT CStartGame::ShowInstantMessage(LONG, LONG, BIG_GAMESTR* message, SHORT) 
   StartGameHooks& hooks = GetStartGameHooks();
   if (!message || !hooks.addInstantMessage) return S_OK;
   char text[200];
-  CopyCut(text, FixedToString(message->str));
+  CopyToFixed(text, FixedToString(message->str));
   hooks.addInstantMessage(text);
   return S_OK;
 }

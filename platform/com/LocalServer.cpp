@@ -1,9 +1,7 @@
 #include "platform/com/LocalServer.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,12 +10,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 
-#include "platform/base/Debug.h"
-#include "platform/com/ComApi.h"
+#include "platform/base/Clock.h"
 #include "platform/base/HostPath.h"
+#include "platform/com/ComApi.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/RuntimeFolder.h"
 
@@ -57,7 +55,7 @@ class Writer {
     m_bytes.insert(m_bytes.end(), p, p + n);
   }
   void PutGuid(REFGUID g) { PutBytes(&g, sizeof(g)); }
-  std::vector<std::uint8_t>& bytes() { return m_bytes; }
+  const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
 
  private:
   std::vector<std::uint8_t> m_bytes;
@@ -253,12 +251,6 @@ bool ReadAll(int fd, std::uint8_t* data, size_t n, int timeoutMs) {
   return true;
 }
 
-long long NowMs() {
-  timespec ts;
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 ObjKind KindFor(REFIID iid) {
   if (iid == IID_IUnknown) return ObjKind::Unknown;
   if (iid == IID_IConnectionPointContainer) return ObjKind::Container;
@@ -295,7 +287,7 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
   bool alive() const { return m_fd >= 0; }
 
   // Sends a request and waits for its answer, serving the peer's requests meanwhile.
-  HRESULT Call(Kind kind, Writer& body, std::vector<std::uint8_t>& reply);
+  HRESULT Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply);
   void SendRelease(std::uint32_t id);
   // The peer sent something: handles one frame.
   void OnReadable();
@@ -308,6 +300,8 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
 
  private:
   bool ReadFrame(std::vector<std::uint8_t>& frame, int timeoutMs);
+  // Writes one frame; a failed write closes the connection.
+  bool SendFrame(Kind kind, std::uint32_t callId, const Writer& body);
   void Serve(Kind kind, std::uint32_t callId, Reader& r);
   void Reply(std::uint32_t callId, HRESULT hr, std::uint32_t value, const VARIANT* result = nullptr);
   // Exports the interface `iid` of `object`, answering with its id and kind.
@@ -546,21 +540,24 @@ bool ComConnection::ReadFrame(std::vector<std::uint8_t>& frame, int timeoutMs) {
   return ReadAll(m_fd, frame.data(), len, kFrameTimeoutMs);
 }
 
-HRESULT ComConnection::Call(Kind kind, Writer& body, std::vector<std::uint8_t>& reply) {
+bool ComConnection::SendFrame(Kind kind, std::uint32_t callId, const Writer& body) {
+  if (!alive()) return false;
+  Writer w;
+  w.Put(static_cast<std::uint32_t>(5 + body.bytes().size()));
+  w.Put<std::uint8_t>(kind);
+  w.Put(callId);
+  w.PutBytes(body.bytes().data(), body.bytes().size());
+  if (WriteAll(m_fd, w.bytes().data(), w.bytes().size())) return true;
+  Close();
+  return false;
+}
+
+HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply) {
   reply.clear();
   if (!alive()) return RPC_E_DISCONNECTED;
   auto self = shared_from_this();  // a served request may drop the last other reference
   const std::uint32_t callId = m_nextCall++;
-  Writer w;
-  const std::uint32_t len = static_cast<std::uint32_t>(5 + body.bytes().size());
-  w.Put(len);
-  w.Put<std::uint8_t>(kind);
-  w.Put(callId);
-  w.PutBytes(body.bytes().data(), body.bytes().size());
-  if (!WriteAll(m_fd, w.bytes().data(), w.bytes().size())) {
-    Close();
-    return RPC_E_DISCONNECTED;
-  }
+  if (!SendFrame(kind, callId, body)) return RPC_E_DISCONNECTED;
   for (;;) {
     std::vector<std::uint8_t> frame;
     if (!alive() || !ReadFrame(frame, -1)) {
@@ -584,13 +581,9 @@ HRESULT ComConnection::Call(Kind kind, Writer& body, std::vector<std::uint8_t>& 
 }
 
 void ComConnection::SendRelease(std::uint32_t id) {
-  if (!alive()) return;
-  Writer w;
-  w.Put<std::uint32_t>(9);
-  w.Put<std::uint8_t>(kRelease);
-  w.Put<std::uint32_t>(0);
-  w.Put(id);
-  if (!WriteAll(m_fd, w.bytes().data(), w.bytes().size())) Close();
+  Writer body;
+  body.Put(id);
+  SendFrame(kRelease, 0, body);
 }
 
 void ComConnection::OnReadable() {
@@ -616,12 +609,7 @@ void ComConnection::Reply(std::uint32_t callId, HRESULT hr, std::uint32_t value,
   body.Put<std::int32_t>(hr);
   body.Put(value);
   if (result && result->vt != VT_EMPTY) PutVariant(body, *result);
-  Writer w;
-  w.Put<std::uint32_t>(static_cast<std::uint32_t>(5 + body.bytes().size()));
-  w.Put<std::uint8_t>(kReply);
-  w.Put(callId);
-  w.PutBytes(body.bytes().data(), body.bytes().size());
-  if (!WriteAll(m_fd, w.bytes().data(), w.bytes().size())) Close();
+  SendFrame(kReply, callId, body);
 }
 
 void ComConnection::Serve(Kind kind, std::uint32_t callId, Reader& r) {
@@ -630,12 +618,7 @@ void ComConnection::Serve(Kind kind, std::uint32_t callId, Reader& r) {
     body.Put<std::int32_t>(hr);
     body.Put(id);
     body.Put<std::uint8_t>(static_cast<std::uint8_t>(k));
-    Writer w;
-    w.Put<std::uint32_t>(static_cast<std::uint32_t>(5 + body.bytes().size()));
-    w.Put<std::uint8_t>(kReply);
-    w.Put(callId);
-    w.PutBytes(body.bytes().data(), body.bytes().size());
-    if (!WriteAll(m_fd, w.bytes().data(), w.bytes().size())) Close();
+    SendFrame(kReply, callId, body);
   };
   if (kind == kCreate) {
     CLSID clsid;
@@ -831,12 +814,17 @@ void ComLocalServer::Accept(int listenFd) {
     ::close(fd);
     return;
   }
+  Adopt(fd);
+}
+
+std::shared_ptr<ComConnection> ComLocalServer::Adopt(int fd) {
   auto conn = std::make_shared<ComConnection>(fd);
   m_connections.push_back(conn);
   std::weak_ptr<ComConnection> weak = conn;
   Watch(fd, [weak] {
     if (auto c = weak.lock()) c->OnReadable();
   });
+  return conn;
 }
 
 std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool start) {
@@ -861,8 +849,10 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     pid_t pid = 0;
     if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return nullptr;
     m_spawned.push_back(pid);
-    const long long deadline = NowMs() + m_startTimeoutMs;
-    while (fd < 0 && NowMs() < deadline) {
+    // Real time even under a test's virtual clock: the other process does not follow it.
+    const SteadyClock clock;
+    const std::uint64_t deadline = clock.NowMs() + static_cast<std::uint64_t>(std::max(m_startTimeoutMs, 0));
+    while (fd < 0 && clock.NowMs() < deadline) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it ended without serving
       timespec pause{0, 20 * 1000 * 1000};
@@ -875,13 +865,8 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     ::close(fd);
     return nullptr;
   }
-  auto conn = std::make_shared<ComConnection>(fd);
-  m_connections.push_back(conn);
+  auto conn = Adopt(fd);
   m_clients[clsid] = conn;
-  std::weak_ptr<ComConnection> weak = conn;
-  Watch(fd, [weak] {
-    if (auto c = weak.lock()) c->OnReadable();
-  });
   return conn;
 }
 

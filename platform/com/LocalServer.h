@@ -71,6 +71,8 @@ class ComLocalServer {
   ComLocalServer() = default;
   ~ComLocalServer();
   void Accept(int listenFd);
+  // Keeps a connected socket as a connection and watches it.
+  std::shared_ptr<ComConnection> Adopt(int fd);
   std::shared_ptr<ComConnection> ConnectTo(REFCLSID clsid, bool start);
 
   struct Listener {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/base/Cp936.h"
+#include "platform/base/WideChar.h"
 #include "platform/com/Unknown.h"
 
 BSTR SysAllocStringLen(LPCOLESTR text, UINT length) {
@@ -38,32 +38,12 @@ UINT SysStringLen(BSTR text) {
 }
 
 BSTR SysAllocStringFromCp936(const char* text) {
-  const std::u32string u32 = Cp936ToUtf32(text ? text : "");
-  std::u16string u16;
-  for (char32_t c : u32) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      u16 += static_cast<char16_t>(0xD800 + (c >> 10));
-      u16 += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      u16 += static_cast<char16_t>(c);
-    }
-  }
+  const std::u16string u16 = Cp936ToUtf16(text ? text : "");
   return SysAllocStringLen(u16.data(), static_cast<UINT>(u16.size()));
 }
 
 CString Cp936FromBstr(BSTR text) {
-  std::u32string u32;
-  const UINT n = SysStringLen(text);
-  for (UINT i = 0; i < n; ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    u32 += c;
-  }
-  return CString(Utf32ToCp936(u32));
+  return CString(Utf16ToCp936(std::u16string_view(text ? text : u"", SysStringLen(text))));
 }
 
 void VariantInit(VARIANT* v) {

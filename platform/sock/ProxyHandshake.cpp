@@ -62,7 +62,7 @@ ProxyHandshake::ProxyHandshake(short kind, std::string host, int port, std::stri
     }
     case PROXY_SOCKS5_LOGIN:
     case PROXY_SOCKS5: {
-      const bool login = m_nKind == PROXY_SOCKS5_LOGIN || !m_user.empty();
+      const bool login = Socks5Login();
       if (login && (m_user.size() > 255 || m_password.size() > 255)) {
         Fail("SOCKS5 user name or password longer than 255 bytes");
         return;
@@ -161,7 +161,7 @@ bool ProxyHandshake::Advance() {
       if (m_in.size() < 2) return false;
       const std::uint8_t version = m_in[0], method = m_in[1];
       consume(2);
-      const bool login = m_nKind == PROXY_SOCKS5_LOGIN || !m_user.empty();
+      const bool login = Socks5Login();
       if (version != 5 || (method != 0 && method != 2) || (method == 2 && !login) ||
           (method == 0 && m_nKind == PROXY_SOCKS5_LOGIN)) {
         Fail("SOCKS5 proxy offered no usable authentication");

@@ -42,6 +42,8 @@ class ProxyHandshake {
   void PutText(const std::string& text);
   void SendSocks5Connect();
   bool Advance();  // handles what the input holds; false while more bytes are needed
+  // SOCKS5 logs in when its kind demands it or a user name is given.
+  bool Socks5Login() const { return m_nKind == PROXY_SOCKS5_LOGIN || !m_user.empty(); }
 
   short m_nKind;
   std::string m_host;

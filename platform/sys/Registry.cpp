@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Cp936.h"
+#include "platform/sys/DesktopEntry.h"
 
 namespace {
 
@@ -254,14 +255,7 @@ HKEY NewHandle(Hive hive, const std::string& path) {
 
 std::string RegistryFolder() {
   if (const char* env = std::getenv("TAVELO_REGISTRY"); env && *env) return env;
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-  }
-  return base + "/tavelo/registry";
+  return DataHome() + "/tavelo/registry";
 }
 
 LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*, PHKEY result,

@@ -8,7 +8,7 @@
 #include "net/ProtocolValues.h"
 #include "platform/base/Debug.h"
 #include "platform/sys/ModulePath.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

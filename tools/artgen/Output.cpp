@@ -9,6 +9,7 @@
 #include "platform/gdi/SurfaceDC.h"
 #include "res/ResourceIds.h"
 #include "tools/artgen/Art.h"
+#include "tools/artgen/Bytes.h"
 #include "tools/artgen/GdiText.h"
 #include "tools/artgen/Layout.h"
 #include "tools/artgen/Sound.h"
@@ -101,34 +102,23 @@ bool WriteSkin(const SkinLayout& s, const fs::path& dir, TextPainter& tp) {
 // An .ico file with 32-bit entries (BGRA rows bottom-up, then an AND mask).
 std::vector<std::uint8_t> IcoFile(const std::vector<Canvas>& images) {
   std::vector<std::uint8_t> out;
-  auto u16 = [&](unsigned v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  };
-  auto u32 = [&](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  u16(0);
-  u16(1);
-  u16(static_cast<unsigned>(images.size()));
+  PutLe16(out, 0);
+  PutLe16(out, 1);
+  PutLe16(out, static_cast<unsigned>(images.size()));
   std::vector<std::vector<std::uint8_t>> bodies;
   for (const Canvas& c : images) {
     std::vector<std::uint8_t> b;
     int w = c.Width(), h = c.Height();
     int maskStride = ((w + 31) / 32) * 4;
-    auto put32 = [&](std::uint32_t v) {
-      for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-    };
-    put32(40);
-    put32(static_cast<std::uint32_t>(w));
-    put32(static_cast<std::uint32_t>(h * 2));
-    b.push_back(1), b.push_back(0);   // planes
-    b.push_back(32), b.push_back(0);  // bits
-    for (int i = 0; i < 6; ++i) put32(0);
+    PutLe32(b, 40);
+    PutLe32(b, static_cast<std::uint32_t>(w));
+    PutLe32(b, static_cast<std::uint32_t>(h * 2));
+    PutLe16(b, 1);   // planes
+    PutLe16(b, 32);  // bits
+    for (int i = 0; i < 6; ++i) PutLe32(b, 0);
     Surface s = c.ToSurface(true);
     for (int y = h - 1; y >= 0; --y)
-      for (int x = 0; x < w; ++x) put32(s.Row(y)[x]);
+      for (int x = 0; x < w; ++x) PutLe32(b, s.Row(y)[x]);
     for (int y = h - 1; y >= 0; --y) {
       std::vector<std::uint8_t> row(static_cast<size_t>(maskStride), 0);
       for (int x = 0; x < w; ++x)
@@ -143,10 +133,10 @@ std::vector<std::uint8_t> IcoFile(const std::vector<Canvas>& images) {
     out.push_back(static_cast<std::uint8_t>(images[i].Width() & 0xFF));
     out.push_back(static_cast<std::uint8_t>(images[i].Height() & 0xFF));
     out.push_back(0), out.push_back(0);
-    u16(1);
-    u16(32);
-    u32(static_cast<std::uint32_t>(bodies[i].size()));
-    u32(offset);
+    PutLe16(out, 1);
+    PutLe16(out, 32);
+    PutLe32(out, static_cast<std::uint32_t>(bodies[i].size()));
+    PutLe32(out, offset);
     offset += static_cast<std::uint32_t>(bodies[i].size());
   }
   for (const auto& b : bodies) out.insert(out.end(), b.begin(), b.end());

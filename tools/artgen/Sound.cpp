@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/artgen/Bytes.h"
+
 namespace artgen {
 
 namespace {
@@ -10,33 +12,24 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979;
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 std::vector<std::uint8_t> Wave(const std::vector<double>& samples) {
   std::vector<std::uint8_t> out;
   auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  Put32(out, 36 + dataBytes);
+  PutLe32(out, 36 + dataBytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, kRate);
-  Put32(out, kRate * 2);
-  Put16(out, 2);
-  Put16(out, 16);
+  PutLe32(out, 16);
+  PutLe16(out, 1);  // PCM
+  PutLe16(out, 1);  // mono
+  PutLe32(out, kRate);
+  PutLe32(out, kRate * 2);
+  PutLe16(out, 2);
+  PutLe16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Put32(out, dataBytes);
+  PutLe32(out, dataBytes);
   for (double s : samples) {
     auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32000));
-    Put16(out, static_cast<std::uint16_t>(v));
+    PutLe16(out, static_cast<std::uint16_t>(v));
   }
   return out;
 }
