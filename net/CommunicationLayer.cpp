@@ -65,7 +65,7 @@ void CCommunicationLayer::LoopBack(const MessageHeader* header, const BYTE* body
   if (ILinkHost* host = GetLinkHost()) host->PostToListeners(*header, body);
 }
 
-bool CCommunicationLayer::RewriteEarlyQuit(MessageHeader* header) {
+bool CCommunicationLayer::RewriteEarlyQuit() {
   if (g_bSequenced) return false;
   const PersonRecord* me = GetPlayerManager()->GetMe();
   if (!me) return false;
@@ -73,7 +73,6 @@ bool CCommunicationLayer::RewriteEarlyQuit(MessageHeader* header) {
   early.m_nUserId = me->id;
   early.m_nSeat = me->seatno;
   MessageHeader earlyHeader(TYPE_QUITEARLY, QuitEarlyBody::Size());
-  (void)header;
   SendMsg(&earlyHeader, &early, 1);
   return true;
 }

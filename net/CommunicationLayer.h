@@ -42,10 +42,10 @@ class CCommunicationLayer {
 
  private:
   bool Admits(const MessageHeader* header) const;
-  // Steps 4, 5, 7 and 9-13 of a send: numbering, digest, header, one block to the socket control.
+  // Numbering, digest, header, one block to the socket control.
   void SendFrame(MessageHeader* header, const BYTE* body, DWORD n);
   void LoopBack(const MessageHeader* header, const BYTE* body);
-  bool RewriteEarlyQuit(MessageHeader* header);
+  bool RewriteEarlyQuit();
 
   BYTE m_bConnected = 0;
 };
@@ -62,7 +62,7 @@ void CCommunicationLayer::SendMsg(MessageHeader* header, Body* body, int) {
     LoopBack(header, reinterpret_cast<const BYTE*>(body));
     return;
   }
-  if (header->m_nType == TYPE_QUIT && RewriteEarlyQuit(header)) return;
+  if (header->m_nType == TYPE_QUIT && RewriteEarlyQuit()) return;
   const DWORD n = header->m_nLength;
   MessageBuffer bodyCopy;
   body->Write(bodyCopy);

@@ -13,7 +13,7 @@ CMessageRev::CMessageRev(WORD type, DWORD length, const BYTE* body) {
     m_pBody = std::make_unique<BYTE[]>(length);
     std::memcpy(m_pBody.get(), body, length);
   } else {
-    m_Header.m_nLength = body ? length : 0;
+    m_Header.m_nLength = 0;  // no body, no length
   }
   ++g_nLiveEnvelopes;
 }

@@ -247,7 +247,6 @@ void CServerLink::OnSocketConnect(short result) {
     login.m_nGameSubType = g_nGameSubType;
     MessageHeader header(TYPE_LOGIN, LoginBody::Size());
     GetCommunicationLayer()->SendMsg(&header, &login, 1);
-    m_bExpectHeader = true;
     m_phase = Phase::Header;
     Receive(MessageHeader::Size());
     m_window.SetLinkTimer(IDT_LOGINWATCH, LOGINWATCH_PERIOD_MS);
@@ -349,12 +348,10 @@ void CServerLink::SkipThenHeader(DWORD remaining) {
   m_nSkipRemaining = remaining;
   if (remaining == 0) {
     m_phase = Phase::Header;
-    m_bExpectHeader = true;
     Receive(MessageHeader::Size());
     return;
   }
   m_phase = Phase::Skip;
-  m_bExpectHeader = false;
   Receive(static_cast<long>(std::min(remaining, kSkipPiece)));
 }
 
@@ -372,7 +369,6 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
   }
   header.Read();
   m_nCurrentType = header.m_nType;
-  m_nCurrentLength = header.m_nLength;
   DebugPrintf("围棋消息： receive head: type=%d,length=%d,head->m_nSequence=%d\n", header.m_nType,
               static_cast<int>(header.m_nLength), static_cast<int>(header.m_nSequence));
   // The recovery records are read in their fixed sizes whatever the header's length says.
@@ -393,7 +389,6 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
     return;
   }
   const DWORD toRead = fixed ? fixed : header.m_nLength;
-  m_bExpectHeader = false;
   m_phase = Phase::Body;
   Receive(static_cast<long>(toRead));
 }

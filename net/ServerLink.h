@@ -68,7 +68,7 @@ class CServerLink : public ILinkHost {
 
   // State, for tests and the frame.
   WORD GetRetries() const { return m_nRetries; }
-  bool IsExpectingHeader() const { return m_bExpectHeader; }
+  bool IsExpectingHeader() const { return m_phase == Phase::Header; }
   int GetCurrentType() const { return m_nCurrentType; }
 
  private:
@@ -85,16 +85,13 @@ class CServerLink : public ILinkHost {
   void Notice(const char* text);
   bool Verify(const char* text, const char* yes, const char* no);
   void SaveGame(int mode);
-  void GiveUp(bool askToSave);
 
   ILinkWindow& m_window;
   IGameSock* m_pSock;
   std::vector<HWND> m_Listeners;
   WORD m_nRetries = 0;
-  bool m_bExpectHeader = true;
   bool m_bClosing = false;
   int m_nCurrentType = -1;
-  DWORD m_nCurrentLength = 0;
   Phase m_phase = Phase::Header;
   long m_nRequested = 0;
   DWORD m_nSkipRemaining = 0;
