@@ -37,8 +37,8 @@ struct DibInfo {
   std::vector<std::uint32_t> palette;
 };
 
-// Reads a DIB header and its palette at the reader's position. `fileHeaderOffset` is where the
-// pixels start when the file says so (0 = right after the palette).
+// Reads a DIB header and its palette at the reader's position. `iconHeight`: the height counts the
+// colour and mask images together, as icon entries store it.
 bool ReadDibHeader(LeReader& r, DibInfo& info, bool iconHeight, std::string& error) {
   const size_t start = r.Pos();
   std::uint32_t hs;

@@ -45,7 +45,7 @@ std::uint32_t BrushPixel(DcObj& dc, const BrushObj& brush, int x, int y) {
       v = v == kWhite ? ToPixel(dc.state.bkColor) : ToPixel(dc.state.textColor);
     return v;
   }
-  return IsMono(dc) ? ToMonoPixel(brush.color) : ToPixel(brush.color);
+  return DcPixel(dc, brush.color);
 }
 
 void FillWithBrush(DcObj& dc, const BrushObj& brush, const RECT& r) {
@@ -302,26 +302,27 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
 
 int SelectClipRgn(HDC hdc, HRGN rgn) { return ExtSelectClipRgn(hdc, rgn, RGN_COPY); }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+namespace {
+
+// Combines the clip with a rectangle in logical coordinates.
+int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, int mode) {
   auto dc = GetDc(hdc);
   if (!dc) return ERROR;
   const POINT v = dc->state.viewportOrg;
-  dc->state.selectClip =
-      Region::Combine(CurrentDeviceClip(*dc),
-                      Region::FromRect(RECT{left + v.x, top + v.y, right + v.x, bottom + v.y}), RGN_AND);
+  dc->state.selectClip = Region::Combine(
+      CurrentDeviceClip(*dc), Region::FromRect(RECT{left + v.x, top + v.y, right + v.x, bottom + v.y}), mode);
   InvalidateClip(*dc);
   return ClipKind(*dc);
 }
 
+}  // namespace
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return CombineClipRect(hdc, left, top, right, bottom, RGN_AND);
+}
+
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
-  auto dc = GetDc(hdc);
-  if (!dc) return ERROR;
-  const POINT v = dc->state.viewportOrg;
-  dc->state.selectClip =
-      Region::Combine(CurrentDeviceClip(*dc),
-                      Region::FromRect(RECT{left + v.x, top + v.y, right + v.x, bottom + v.y}), RGN_DIFF);
-  InvalidateClip(*dc);
-  return ClipKind(*dc);
+  return CombineClipRect(hdc, left, top, right, bottom, RGN_DIFF);
 }
 
 int GetClipBox(HDC hdc, LPRECT out) {

@@ -167,6 +167,8 @@ inline std::uint32_t ToMonoPixel(COLORREF c) {
   const int lum = GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11;
   return lum >= 12800 ? kWhite : kBlack;
 }
+// The pixel `c` becomes on the target of `dc`.
+inline std::uint32_t DcPixel(DcObj& dc, COLORREF c) { return IsMono(dc) ? ToMonoPixel(c) : ToPixel(c); }
 // The pixel a brush puts at surface point (x, y) of `dc`, taking the brush origin into account.
 std::uint32_t BrushPixel(DcObj& dc, const BrushObj& brush, int x, int y);
 // Fills a surface rectangle (already clipped) with a brush.

@@ -1,4 +1,5 @@
 // The handle table and the object calls: create, select, delete, describe.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,7 +18,6 @@ struct Table {
   std::mutex mutex;
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeList;
-  std::vector<HGDIOBJ> stock;
 };
 
 Table& TheTable() {
@@ -27,6 +27,16 @@ Table& TheTable() {
 
 std::uintptr_t Encode(std::uint32_t index, std::uint32_t gen) {
   return (static_cast<std::uintptr_t>(gen) << 32) | (static_cast<std::uintptr_t>(index) + 1);
+}
+
+// The slot index and generation of a handle; false for null.
+bool DecodeHandle(HGDIOBJ h, std::uint32_t& index, std::uint32_t& gen) {
+  const auto v = reinterpret_cast<std::uintptr_t>(h);
+  const std::uint64_t low = v & 0xFFFFFFFFu;
+  if (low == 0) return false;
+  index = static_cast<std::uint32_t>(low - 1);
+  gen = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32);
+  return true;
 }
 
 }  // namespace
@@ -48,12 +58,8 @@ HGDIOBJ Insert(std::shared_ptr<Object> obj) {
 }
 
 std::shared_ptr<Object> Lookup(HGDIOBJ h) {
-  const auto v = reinterpret_cast<std::uintptr_t>(h);
-  if (v == 0) return nullptr;
-  const std::uint64_t low = v & 0xFFFFFFFFu;
-  if (low == 0) return nullptr;
-  const auto index = static_cast<std::uint32_t>(low - 1);
-  const auto gen = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32);
+  std::uint32_t index, gen;
+  if (!DecodeHandle(h, index, gen)) return nullptr;
   Table& t = TheTable();
   std::lock_guard<std::mutex> lock(t.mutex);
   if (index >= t.slots.size()) return nullptr;
@@ -63,11 +69,8 @@ std::shared_ptr<Object> Lookup(HGDIOBJ h) {
 }
 
 bool Remove(HGDIOBJ h) {
-  const auto v = reinterpret_cast<std::uintptr_t>(h);
-  const std::uint64_t low = v & 0xFFFFFFFFu;
-  if (low == 0) return false;
-  const auto index = static_cast<std::uint32_t>(low - 1);
-  const auto gen = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32);
+  std::uint32_t index, gen;
+  if (!DecodeHandle(h, index, gen)) return false;
   std::shared_ptr<Object> dying;  // released outside the lock
   Table& t = TheTable();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -79,15 +82,6 @@ bool Remove(HGDIOBJ h) {
   if (++s.generation == 0) s.generation = 1;
   t.freeList.push_back(index);
   return true;
-}
-
-bool IsStock(HGDIOBJ h) {
-  GetStockObject(0);  // makes sure the stock objects exist
-  Table& t = TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  for (HGDIOBJ s : t.stock)
-    if (s == h) return true;
-  return false;
 }
 
 }  // namespace gdi
@@ -128,10 +122,6 @@ static const std::vector<HGDIOBJ>& StockVector() {
     v[DEFAULT_GUI_FONT] = CreateFontIndirect(&lf);
     // A 1 x 1 monochrome bitmap, selected into every new memory DC (index 16, not a Win32 number).
     v[16] = CreateBitmap(1, 1, 1, 1, nullptr);
-    Table& t = TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    for (HGDIOBJ h : v)
-      if (h) t.stock.push_back(h);
     return v;
   }();
   return stock;
@@ -146,6 +136,12 @@ HGDIOBJ GetStockObject(int which) {
 // The default bitmap of memory DCs.
 namespace gdi {
 HGDIOBJ DefaultDcBitmap() { return StockVector()[16]; }
+
+bool IsStock(HGDIOBJ h) {
+  if (!h) return false;
+  const std::vector<HGDIOBJ>& stock = StockVector();
+  return std::find(stock.begin(), stock.end(), h) != stock.end();
+}
 }  // namespace gdi
 
 DWORD GetObjectType(HGDIOBJ obj) {

@@ -31,9 +31,7 @@ void FillRegionBrush(DcObj& dc, const Region& surfaceRgn, const BrushObj& brush)
 bool HasPen(const DcObj& dc) { return dc.state.pen && dc.state.pen->style != PS_NULL; }
 bool HasBrush(const DcObj& dc) { return dc.state.brush && dc.state.brush->style != BS_NULL; }
 
-std::uint32_t PenPixel(DcObj& dc) {
-  return IsMono(dc) ? ToMonoPixel(dc.state.pen->color) : ToPixel(dc.state.pen->color);
-}
+std::uint32_t PenPixel(DcObj& dc) { return DcPixel(dc, dc.state.pen->color); }
 
 // The rows of `box` that can show on the DC's surface.
 void VisibleRows(DcObj& dc, const RECT& box, int& y0, int& y1) {
@@ -270,7 +268,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!Clip(*dc).Contains(sx, sy)) return CLR_INVALID;
   Surface* s = Target(*dc);
   if (!s || !s->Contains(sx, sy)) return CLR_INVALID;
-  const std::uint32_t v = IsMono(*dc) ? ToMonoPixel(color) : ToPixel(color);
+  const std::uint32_t v = DcPixel(*dc, color);
   s->Row(sy)[sx] = v;
   return ToColorRef(v);
 }

@@ -21,7 +21,7 @@ text::Canvas MakeCanvas(DcObj& dc, const Region& clip) {
   text::Canvas c;
   c.surface = Target(dc);
   c.clip = &clip;
-  c.color = IsMono(dc) ? ToMonoPixel(dc.state.textColor) : ToPixel(dc.state.textColor);
+  c.color = DcPixel(dc, dc.state.textColor);
   c.mono = IsMono(dc);
   return c;
 }
@@ -29,7 +29,7 @@ text::Canvas MakeCanvas(DcObj& dc, const Region& clip) {
 void FillBk(DcObj& dc, const Region& clip, const RECT& r) {
   Surface* s = Target(dc);
   if (!s) return;
-  const std::uint32_t v = IsMono(dc) ? ToMonoPixel(dc.state.bkColor) : ToPixel(dc.state.bkColor);
+  const std::uint32_t v = DcPixel(dc, dc.state.bkColor);
   for (const RECT& c : clip.Rects()) {
     const int x0 = std::max({c.left, r.left, 0}), x1 = std::min({c.right, r.right, s->width});
     const int y0 = std::max({c.top, r.top, 0}), y1 = std::min({c.bottom, r.bottom, s->height});

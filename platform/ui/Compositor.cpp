@@ -95,12 +95,6 @@ const Surface& GetScreen() {
   return screen;
 }
 
-Surface* GetWindowSurface(HWND hwnd) {
-  Wnd* w = Get(hwnd);
-  if (!w || w->IsChild()) return nullptr;
-  return w->surface.get();
-}
-
 bool WriteScreenshot(const std::string& utf8Path) { return SaveSurfacePng(GetScreen(), utf8Path); }
 
 }  // namespace ui

@@ -17,8 +17,6 @@ const Surface& GetScreen();
 bool IsScreenDirty();
 // Composes into `screen` (resized to the screen's size).
 void ComposeScreen(Surface& screen);
-// The surface of a top-level window (null for a child or a stale handle).
-Surface* GetWindowSurface(HWND hwnd);
 // Writes the composed screen to a PNG file.
 bool WriteScreenshot(const std::string& utf8Path);
 

@@ -132,8 +132,6 @@ void SetWindowObject(HWND hwnd, void* object);
 // subclass the window procedure.
 using CreateHook = void (*)(HWND hwnd, LPCREATESTRUCT cs);
 void SetCreateHook(CreateHook hook);
-// The window procedure given at creation time by the class (what subclassing replaced).
-WNDPROC GetClassWindowProc(HWND hwnd);
 // Destroys every window and forgets windows, classes, timers, queue and input state (tests).
 void ResetWindowManager();
 // Every live window, top-level windows in z-order (topmost first) each followed by its descendants.

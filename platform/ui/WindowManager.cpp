@@ -428,7 +428,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->proc = w->cls->wc.lpfnWndProc;
   w->style = style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
   w->exStyle = exStyle;
-  w->createParams = param;
   if (child) {
     w->parent = parent;
     w->id = reinterpret_cast<LONG_PTR>(menuOrId);
@@ -1200,11 +1199,6 @@ void SetWindowObject(HWND hwnd, void* object) {
 }
 
 void SetCreateHook(CreateHook hook) { g_createHook = hook; }
-
-WNDPROC GetClassWindowProc(HWND hwnd) {
-  Wnd* w = Get(hwnd);
-  return w ? w->cls->wc.lpfnWndProc : nullptr;
-}
 
 std::vector<HWND> AllWindows() {
   std::vector<HWND> out;

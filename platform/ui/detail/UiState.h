@@ -54,7 +54,6 @@ struct Wnd {
   BYTE layeredAlpha = 255;
   std::unique_ptr<Surface> surface;  // top-level windows
   void* object = nullptr;            // the framework object bound to the window (CWnd)
-  LPVOID createParams = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool HasUpdate() const { return update.right > update.left && update.bottom > update.top; }
