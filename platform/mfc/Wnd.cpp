@@ -117,6 +117,18 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
+// ---- CWndGuard ----
+
+CWndGuard::CWndGuard(const CWnd* wnd)
+    : m_life(wnd ? wnd->LifeToken() : std::weak_ptr<char>()),
+      m_wnd(const_cast<CWnd*>(wnd)),
+      m_hwnd(wnd ? wnd->m_hWnd : nullptr) {}
+
+bool CWndGuard::Alive() const {
+  if (m_life.expired()) return false;
+  return !m_hwnd || (m_wnd->m_hWnd == m_hwnd && ::IsWindow(m_hwnd));
+}
+
 // ---- CWnd ----
 
 CWnd::CWnd() = default;
@@ -133,6 +145,11 @@ CWnd::~CWnd() {
     m_hWnd = nullptr;
     ::DestroyWindow(h);
   }
+}
+
+std::weak_ptr<char> CWnd::LifeToken() const {
+  if (!m_life) m_life = std::make_shared<char>(0);
+  return m_life;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return static_cast<CWnd*>(ui::GetWindowObject(hwnd)); }
@@ -461,9 +478,13 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 int CWnd::RunModalLoop(DWORD) {
+  // The object itself may go while its loop runs (its owner deleted it); then there is nothing left to
+  // read or reset.
+  std::weak_ptr<char> life = LifeToken();
   m_bModalLoop = true;
   m_nModalResult = -1;
   int r = ui::RunModalLoop(m_hWnd);
+  if (life.expired()) return -1;
   m_bModalLoop = false;
   return m_nModalResult != -1 ? m_nModalResult : r;
 }

@@ -16,6 +16,8 @@
 //   CMyWnd w; w.CreateEx(0, nullptr, "title", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
 #pragma once
 
+#include <memory>
+
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/mfc/Object.h"
@@ -220,6 +222,41 @@ class CWnd : public CCmdTarget {
 
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend void AfxBindCreatingWindow(HWND, LPCREATESTRUCT);
+  friend class CWndGuard;
+
+ private:
+  // A token that expires when this object dies (made on first use; guards hold it weakly).
+  std::weak_ptr<char> LifeToken() const;
+  mutable std::shared_ptr<char> m_life;
+};
+
+// Tells a handler whether its window outlived a modal loop. Every modal loop (MessageBox, DoModal,
+// TrackPopupMenu) keeps dispatching messages, timers and socket events, so by the time it returns
+// the window may have been destroyed and its object deleted. Take a guard at the top of any handler
+// that opens one, and return at once when the guard says the window is gone:
+//
+//   void CMainView::HandleActionFail(...) {
+//     CWndGuard alive(this);
+//     MessageBox("...");
+//     if (!alive) return;  // the view went while the box was up: touch nothing of it
+//     ...
+//   }
+//
+// The guard is alive while the object exists and is still bound to the window it had when the guard
+// was taken (a guard taken before the window was created follows only the object). It never touches
+// a dead object, so it may be asked at any time and any number of times.
+class CWndGuard {
+ public:
+  explicit CWndGuard(const CWnd* wnd);
+  bool Alive() const;
+  explicit operator bool() const { return Alive(); }
+  // The window's object while alive, else null.
+  CWnd* Get() const { return Alive() ? m_wnd : nullptr; }
+
+ private:
+  std::weak_ptr<char> m_life;
+  CWnd* m_wnd;
+  HWND m_hwnd;
 };
 
 // The window procedure of every window bound to a CWnd.

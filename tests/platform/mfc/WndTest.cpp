@@ -147,3 +147,98 @@ TEST(Wnd, AMessageBoxOverARunningWindowAndAScreenshotOfIt) {
 }
 
 }  // namespace
+
+// ---- After a modal loop inside a handler the window may be gone ----
+
+namespace guard {
+
+enum class Under { Nothing, FrameClosed, ObjectDeleted, WindowDestroyed };
+
+// A view inside a frame that opens a message box from its click handler, as the game window's views do
+// when the server refuses an action. It deletes itself when its window goes, like a view.
+class CBoxView : public CWnd {
+ public:
+  std::string* outcome = nullptr;
+  int touched = 0;
+  bool deleteWithWindow = true;
+
+ protected:
+  void OnLButtonDown(UINT, CPoint) override {
+    CWndGuard alive(this);
+    MessageBox("对方离开了", "提示");
+    *outcome = alive ? "alive" : "gone";
+    if (!alive) return;
+    EXPECT_EQ(alive.Get(), this);
+    ++touched;
+  }
+  void PostNcDestroy() override {
+    if (deleteWithWindow) delete this;
+  }
+};
+
+}  // namespace guard
+
+TEST(WndGuard, AHandlerLearnsWhetherItsWindowOutlivedTheModalLoop) {
+  using guard::Under;
+  for (Under under : {Under::Nothing, Under::FrameClosed, Under::ObjectDeleted, Under::WindowDestroyed}) {
+    SCOPED_TRACE(static_cast<int>(under));
+    UiDriver ui;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "对局", WS_OVERLAPPED | WS_VISIBLE, CRect(100, 100, 400, 300), nullptr, 0));
+    auto* view = new guard::CBoxView;
+    std::string outcome;
+    view->outcome = &outcome;
+    view->deleteWithWindow = under != Under::WindowDestroyed;
+    std::unique_ptr<guard::CBoxView> kept(under == Under::WindowDestroyed ? view : nullptr);
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 1));
+    HWND viewWnd = view->m_hWnd;
+    ui.OnModal("对方离开了", [&](HWND) {
+      switch (under) {
+        case Under::Nothing: break;
+        // The next message from the server closes the frame, and the box with it, while the box is up.
+        case Under::FrameClosed: frame.PostMessage(WM_CLOSE); break;
+        case Under::ObjectDeleted: delete view; break;
+        case Under::WindowDestroyed: ::DestroyWindow(viewWnd); break;
+      }
+      ui.PumpUntilIdle();
+      if (under != Under::FrameClosed) ui.Key(VK_RETURN);  // the box stays up until answered
+    });
+    ui.Click(viewWnd, {10, 10});
+    EXPECT_EQ(outcome, under == Under::Nothing ? "alive" : "gone");
+    if (under == Under::Nothing) {
+      EXPECT_EQ(view->touched, 1);
+    }
+    if (under == Under::WindowDestroyed) {
+      EXPECT_EQ(kept->touched, 0);
+    }
+    EXPECT_EQ(ui.Unanswered(), 0);
+  }
+}
+
+TEST(WndGuard, AGuardOnNothingOrOnAWindowNotYetCreatedFollowsTheObject) {
+  UiDriver ui;
+  EXPECT_FALSE(CWndGuard(nullptr));
+  auto wnd = std::make_unique<CWnd>();
+  CWndGuard before(wnd.get());
+  EXPECT_TRUE(before);
+  ASSERT_TRUE(wnd->CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+  CWndGuard after(wnd.get());
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(after);
+  wnd.reset();
+  EXPECT_FALSE(before);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(after.Get(), nullptr);
+}
+
+// A modal loop whose own object is deleted under it returns without touching the object.
+TEST(WndGuard, AModalLoopWhoseObjectIsDeletedReturnsMinusOne) {
+  UiDriver ui;
+  auto* box = new CWnd;
+  ASSERT_TRUE(box->CreateEx(0, nullptr, "设置", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  ui.OnModal("设置", [&](HWND) { delete box; });
+  HWND h = box->m_hWnd;
+  ::PostMessage(h, WM_NULL, 0, 0);  // wakes the loop so the driver sees the modal window
+  EXPECT_EQ(box->RunModalLoop(), -1);
+  EXPECT_FALSE(::IsWindow(h));
+}
