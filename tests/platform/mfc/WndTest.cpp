@@ -165,8 +165,9 @@ class CBoxView : public CWnd {
  protected:
   void OnLButtonDown(UINT, CPoint) override {
     CWndGuard alive(this);
+    std::string* out = outcome;  // read before the box: after it the object may be gone
     MessageBox("对方离开了", "提示");
-    *outcome = alive ? "alive" : "gone";
+    *out = alive ? "alive" : "gone";
     if (!alive) return;
     EXPECT_EQ(alive.Get(), this);
     ++touched;
