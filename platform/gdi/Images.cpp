@@ -1,14 +1,12 @@
 // Bitmaps from image files and bytes, and image files written from surfaces.
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
 #include <string>
 
 #include "platform/base/HostPath.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/sys/AtomicFile.h"
 
 using namespace gdi;
 
@@ -31,18 +29,7 @@ HBITMAP LoadBitmapFromFile(const char* cp936Path) {
 namespace {
 
 bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  // Written beside the target and renamed into place, so a failed write never leaves half a file.
-  // The temporary name is unique to this process and call, so that writers of one path never share it.
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace

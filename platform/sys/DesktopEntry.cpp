@@ -2,22 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/base/HostPath.h"
+#include "platform/sys/AtomicFile.h"
 
 namespace {
 bool WriteAtomically(const std::string& path, const std::string& text) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  return !ec;
+  return WriteFileAtomically(path, text.data(), text.size());
 }
 }  // namespace
 

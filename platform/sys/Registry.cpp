@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Cp936.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/DesktopEntry.h"
 
 namespace {
@@ -187,22 +188,8 @@ bool Save(Hive hive, const HiveData& data) {
       }
     }
   }
-  const std::string target = HivePath(hive);
-  const std::string temp = target + ".tmp." + std::to_string(::getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << out.str();
-    f.flush();
-    if (!f) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string text = out.str();
+  return WriteFileAtomically(HivePath(hive), text.data(), text.size());
 }
 
 // Holds the hive's lock file for a read-modify-write.
