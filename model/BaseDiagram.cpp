@@ -1,5 +1,7 @@
 #include "model/BaseDiagram.h"
 
+#include <algorithm>
+
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 
@@ -151,6 +153,11 @@ void CBaseDiagram::StoreMoveRecord(const MoveRecord* record) {
   m_mapMoves[key] = MoveEntry::FromRecord(*record);
 }
 
+void CBaseDiagram::NoteUnstoredHalfMove(SHORT round, SHORT colour) {
+  m_nLastKey = KeyOf(round, colour);
+  m_nDisplayedKey = m_nLastKey;
+}
+
 void CBaseDiagram::ApplyMoveRecord(const MoveRecord* record, IGameBoard* board) {
   if (!record) return;
   StoreMoveRecord(record);
@@ -193,39 +200,47 @@ void CBaseDiagram::UndoRounds(int rounds, int, int, IGameBoard* board) {
   // negative count must not raise the round): nothing happens.
   const int seats = g_nSeatCount;
   if (seats <= 0 || rounds < 1) return;
-  const SHORT r = m_nRound;
+  // The rounds played are judged from the newest half-move, which every client shares: a client
+  // that advances its round on its own side's moves is one round ahead while the other side is to
+  // move. (A position just reset still shows the last game's keys; its own round says 1.)
+  const MoveKey top = m_nDisplayedKey;
+  const int r = std::min<int>(m_nRound, (top + 1) / seats);
   if (r < 2 || rounds >= r) return;
+  // The walk covers rounds x seats consecutive keys from the newest half-move down, a pass that was
+  // not stored included, so exactly `rounds` half-moves of every side go and the side to move and
+  // every client's round stay in step with what remains.
   std::vector<PointCode>* changed = ChangedPoints(board);
-  for (int i = 0; i < rounds; ++i) {
-    MoveKey cursor = m_nDisplayedKey;
-    for (int s = 0; s < seats; ++s) {
-      DropMoveRecord(cursor);
-      Clear(changed);
-      const SHORT round = static_cast<SHORT>(cursor / seats);
-      const SHORT colour = static_cast<SHORT>(cursor % seats);
-      if (auto added = m_mapAdded.find(cursor); added != m_mapAdded.end()) {
-        for (const auto& [code, piece] : added->second) {
-          RemovePiece(round, colour, CBasePoint::FromCode(code), false);
-          Append(changed, code);
-        }
-        m_mapAdded.erase(added);
+  MoveKey cursor = top;
+  for (int i = 0; i < rounds * seats; ++i, --cursor) {
+    m_mapMoves.erase(cursor);
+    Clear(changed);
+    const SHORT round = static_cast<SHORT>(cursor / seats);
+    const SHORT colour = static_cast<SHORT>(cursor % seats);
+    if (auto added = m_mapAdded.find(cursor); added != m_mapAdded.end()) {
+      for (const auto& [code, piece] : added->second) {
+        RemovePiece(round, colour, CBasePoint::FromCode(code), false);
+        Append(changed, code);
       }
-      if (auto removed = m_mapRemoved.find(cursor); removed != m_mapRemoved.end()) {
-        for (const auto& [code, piece] : removed->second) {
-          const CBasePoint point = CBasePoint::FromCode(code);
-          PlacePiece(round, colour, point, point, false);
-          Append(changed, code);
-        }
-        m_mapRemoved.erase(cursor);
+      m_mapAdded.erase(added);
+    }
+    if (auto removed = m_mapRemoved.find(cursor); removed != m_mapRemoved.end()) {
+      for (const auto& [code, piece] : removed->second) {
+        const CBasePoint point = CBasePoint::FromCode(code);
+        PlacePiece(round, colour, point, point, false);
+        Append(changed, code);
       }
-      if (auto captured = m_mapCaptured.find(cursor); captured != m_mapCaptured.end()) {
-        for (size_t n = 0; n < captured->second.size(); ++n) AddPrisoners(colour, -1);
-        m_mapCaptured.erase(captured);
-      }
-      --cursor;
+      m_mapRemoved.erase(cursor);
+    }
+    if (auto captured = m_mapCaptured.find(cursor); captured != m_mapCaptured.end()) {
+      for (size_t n = 0; n < captured->second.size(); ++n) AddPrisoners(colour, -1);
+      m_mapCaptured.erase(captured);
     }
   }
-  m_nRound = static_cast<SHORT>(r - rounds);
+  // The newest half-move left, stored or not.
+  m_nLastKey = cursor;
+  m_nDisplayedKey = cursor;
+  m_nRound = static_cast<SHORT>(m_nRound - rounds);
+  OnHistoryMoved();
 }
 
 void CBaseDiagram::DropMoveRecord(MoveKey key) {
@@ -257,6 +272,7 @@ void CBaseDiagram::StepBack(IGameBoard* board) {
     }
   }
   --m_nDisplayedKey;
+  OnHistoryMoved();
 }
 
 void CBaseDiagram::StepForward(IGameBoard* board) {
@@ -280,6 +296,7 @@ void CBaseDiagram::StepForward(IGameBoard* board) {
     }
   }
   m_nRound = static_cast<SHORT>(m_nDisplayedKey / g_nSeatCount);
+  OnHistoryMoved();
 }
 
 void CBaseDiagram::GoToHalfMove(MoveKey key, IGameBoard* board) {

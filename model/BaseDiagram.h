@@ -49,6 +49,9 @@ class CBaseDiagram {
   // displayed keys keep their values until the next stored record.
   virtual void Reset();
   virtual void Serialize(CArchive&) {}
+  // Called after an undo or a step has changed the newest half-move the position shows (the
+  // displayed key), so that state kept per half-move follows it.
+  virtual void OnHistoryMoved() {}
 
   // The piece on the point, or null.
   CBasePiece* GetPieceAt(CBasePoint point) const;
@@ -57,8 +60,12 @@ class CBaseDiagram {
   bool PlacePiece(SHORT round, SHORT colour, CBasePoint from, CBasePoint to, bool record);
   void RemovePiece(SHORT round, SHORT colour, CBasePoint point, bool record);
   void StoreMoveRecord(const MoveRecord* record);
+  // A half-move that was played but is neither stored nor applied (a pass the board receives): it
+  // becomes the newest half-move, so that an undo counts it as one of the half-moves it takes back.
+  void NoteUnstoredHalfMove(SHORT round, SHORT colour);
   void ApplyMoveRecord(const MoveRecord* record, IGameBoard* board);
-  // Takes back whole rounds; a and b are passed through by the board and not read.
+  // Takes back whole rounds, the newest half-moves first, passes counted; a and b are passed through
+  // by the board and not read. Nothing happens unless that many whole rounds have been played.
   void UndoRounds(int rounds, int a, int b, IGameBoard* board);
   void DropMoveRecord(MoveKey key);
 

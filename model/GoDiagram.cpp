@@ -57,6 +57,9 @@ void CGoDiagram::OnPiecePlaced(SHORT round, SHORT colour, CBasePoint point, IGam
   m_listKo.clear();
   m_ptCurrent = point;
   const SHORT other = OtherColor(colour);
+  const MoveKey key = KeyOf(round, colour);
+  PointCode koPoint = NO_POINT;
+  int capturedCount = 0;
   for (int direction = 0; direction < 4; ++direction) {
     CBasePoint neighbour = point;
     if (!StepToNeighbour(direction, &neighbour)) continue;
@@ -72,9 +75,8 @@ void CGoDiagram::OnPiecePlaced(SHORT round, SHORT colour, CBasePoint point, IGam
         CBasePiece piece;
         if (!board->HasPieceAt(around, &piece) || piece.GetColor() == colour) surrounded = false;
       }
-      if (surrounded) m_listKo.assign(1, m_listGroup.front());
+      if (surrounded) koPoint = m_listGroup.front();
     }
-    const MoveKey key = KeyOf(round, colour);
     for (PointCode code : m_listGroup) {
       const CBasePoint stone = CBasePoint::FromCode(code);
       CBasePiece* piece = GetPieceAt(stone);
@@ -82,15 +84,30 @@ void CGoDiagram::OnPiecePlaced(SHORT round, SHORT colour, CBasePoint point, IGam
       CapturedMap()[key][code] = piece;
       RemovePiece(round, colour, stone, true);
       AddPrisoners(colour, 1);
+      ++capturedCount;
     }
   }
+  // Only a move that captured exactly one stone in all sets a ban.
+  if (capturedCount != 1) koPoint = NO_POINT;
+  if (koPoint != NO_POINT) m_listKo.assign(1, koPoint);
+  m_mapKoHistory[key] = koPoint;
 }
 
 void CGoDiagram::Reset() {
   AddPrisoners(0, static_cast<SHORT>(-GetPrisoners(0)));
   AddPrisoners(1, static_cast<SHORT>(-GetPrisoners(1)));
   m_listKo.clear();
+  m_mapKoHistory.clear();
   CBaseDiagram::Reset();
+}
+
+void CGoDiagram::OnHistoryMoved() {
+  // Half-moves beyond the newest stored one were taken back; the ban in force is the one the last
+  // stone placed up to the displayed half-move left (a pass leaves it as it was).
+  m_mapKoHistory.erase(m_mapKoHistory.upper_bound(GetLastKey()), m_mapKoHistory.end());
+  m_listKo.clear();
+  auto it = m_mapKoHistory.upper_bound(GetDisplayedKey());
+  if (it != m_mapKoHistory.begin() && (--it)->second != NO_POINT) m_listKo.assign(1, it->second);
 }
 
 bool CGoDiagram::IsForbiddenMove(SHORT colour, CBasePoint point, IGameBoard* board) {

@@ -26,6 +26,8 @@ class CGoDiagram : public CBaseDiagram {
   void OnPiecePlaced(SHORT round, SHORT colour, CBasePoint point, IGameBoard* board, int flag) override;
   // Zeroes both capture counters and lifts the ko ban, then resets the position.
   void Reset() override;
+  // Puts back the ko ban that held after the half-move now shown.
+  void OnHistoryMoved() override;
 
   // Whether a stone of colour may not be played on the empty point: the ko point, or suicide.
   bool IsForbiddenMove(SHORT colour, CBasePoint point, IGameBoard* board);
@@ -67,5 +69,6 @@ class CGoDiagram : public CBaseDiagram {
   RegionMap m_mapRegions;
   OwnerMap m_mapOwner;
   std::vector<PointCode> m_listKo;
+  std::map<MoveKey, PointCode> m_mapKoHistory;  // the ban each placed stone left, NO_POINT for none
   CBasePoint m_ptCurrent;
 };

@@ -137,10 +137,9 @@ TEST_F(GoRules, TwoStonesCapturedAtOnceSetNoKo) {
   EXPECT_FALSE(diagram.IsForbiddenMove(1, At(2, 0), &board));
 }
 
-TEST_F(GoRules, KoIsJudgedBeforeEachCaptureIsRemoved) {
-  // Black's stone takes two single white stones in two directions. When the first (left) is taken
-  // the second still stands beside the new stone, so the first becomes the ko point; when the second
-  // is taken the first is already gone and no ko is recorded, which leaves the first one in force.
+TEST_F(GoRules, AMoveTakingMoreThanOneStoneInAllSetsNoKo) {
+  // Black's stone takes two single white stones in two directions. Each alone would be a ko, but
+  // the move captured two stones in all, so neither point is banned.
   Place(diagram, R"(
     . . . . .
     . x o x .
@@ -155,7 +154,7 @@ TEST_F(GoRules, KoIsJudgedBeforeEachCaptureIsRemoved) {
     . x o x .
     . . . . . )");
   EXPECT_EQ(diagram.GetPrisoners(0), 2);
-  EXPECT_EQ(diagram.GetKoList(), std::vector<PointCode>{At(1, 2).GetCode()});
+  EXPECT_TRUE(diagram.GetKoList().empty());
 }
 
 TEST_F(GoRules, SuicideIsForbiddenUnlessItCaptures) {
