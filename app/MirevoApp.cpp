@@ -9,7 +9,6 @@
 #include "app/ExeModule.h"
 #include "app/GameDocument.h"
 #include "app/Registration.h"
-#include "app/Settings.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
 #include "net/MainFrame.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
 #include "res/ProgramResources.h"
+#include "table/Settings.h"
 #include "window/MainView.h"
 
 // The frame class of the game window.
@@ -39,7 +39,7 @@ void CMirevoApp::RegisterDocTemplate() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RuntimeClass<CMirevoDoc>(), RuntimeClass<CGameFrame>(),
                                         RuntimeClass<CBaseRepeatView>()));
   // The frame makes the game window's main view as its child.
-  CMainView::RegisterWithMainFrame();
+  CMainView::RegisterWithMainFrame([] { return theApp.m_nRoomId; });
 }
 
 void CMirevoApp::HandComSocketsToTheLoop() {

@@ -5,10 +5,10 @@
 
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
-#include "app/PersonRecord.h"
 #include "model/GlobalState.h"
 #include "platform/base/FixedString.h"
-#include "window/PlayerManager.h"
+#include "table/PersonRecord.h"
+#include "table/PlayerManager.h"
 
 StartGameHooks& GetStartGameHooks() {
   static StartGameHooks hooks;

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "app/LobbyRecords.h"
 #include "platform/com/Unknown.h"
+#include "table/LobbyRecords.h"
 
 extern const CLSID CLSID_StartGame;
 extern const IID IID_IStartGame;

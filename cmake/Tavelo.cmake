@@ -36,6 +36,8 @@ function(tavelo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Screenshots and other output of a test go into its build folder, never into the sources.
+  target_compile_definitions(${name} PRIVATE TAVELO_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   if(ARG_LABELS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${ARG_LABELS}")
   else()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dialogs/StandInNotice.h"
-#include "net/GameBodies.h"
+#include "wire/GameBodies.h"
 
 class CWnd;
 

@@ -8,9 +8,9 @@
 #include "net/LinkDialogs.h"
 #include "net/MessageRev.h"
 #include "net/ServerLink.h"
-#include "net/TableBodies.h"
 #include "platform/sock/GameSock.h"
-#include "window/PlayerManager.h"
+#include "table/PlayerManager.h"
+#include "wire/TableBodies.h"
 
 namespace {
 

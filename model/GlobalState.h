@@ -1,26 +1,13 @@
-// The process-wide state through which the parts of the game window meet: the lobby's parameters,
-// the settings, the state of the game and of the link, and the pointers of the process-wide objects.
-// Every variable is a plain global used on the user-interface thread only; nothing is locked.
-// The get-or-create functions (GetPlayerManager, GetDiagram, ...) live with their classes.
+// The process-wide values through which the parts of the game window meet: the lobby's parameters,
+// the settings, the state of the game and of the link. Every variable is a plain global used on the
+// user-interface thread only; nothing is locked. The pointers of the process-wide objects and their
+// get-or-create functions (GetPlayerManager, GetDiagram, ...) live with their classes.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
-#include "platform/gdi/Gdi.h"
-
-class CPlayerManager;
-class CGameStyle;
-class CSkinManager;
-class CCommunicationLayer;
-class CPlayerTimeControl;
-class CBaseTool;
-class DiagramRegistry;
-class PieceFactoryRegistry;
-class RuleFactoryRegistry;
-class BoardRegistry;
-struct GameRecord;
 
 // Go is the only game type for which the registries make objects.
 constexpr SHORT GAMETYPE_GO = 103;
@@ -65,13 +52,12 @@ extern SHORT g_nMaxUndoSteps;  // most moves one undo request may take back
 extern SHORT g_nMaxUndoTimes;  // undo requests a player may make in one game
 extern SHORT g_nUndoCount;     // undo requests the local player made in this game
 extern SHORT g_nRecoverState;  // 2 while the server replays the table state after a reconnect, else 1
-extern SHORT g_nReplayMoveCount;     // moves being fed back (resume or reconnect); sound plays only beyond it
-extern GameRecord* g_pResumeRecord;  // game that an agreed resume restores; owned through this pointer
-extern BYTE g_bResumedGame;          // 1 once a resume restored a game
-extern BYTE g_bCounting;             // 1 while counting: board and button clicks are ignored
-extern BYTE g_bShowTerritory;        // 1 while the board paints the owners of the territory judgement
-extern BYTE g_bShowMoveNumbers;      // 1 while the board writes move numbers on the stones
-extern DWORD g_dwStartTick;          // tick count at start; the board's message handling takes it again
+extern SHORT g_nReplayMoveCount;  // moves being fed back (resume or reconnect); sound plays only beyond it
+extern BYTE g_bResumedGame;       // 1 once a resume restored a game
+extern BYTE g_bCounting;          // 1 while counting: board and button clicks are ignored
+extern BYTE g_bShowTerritory;     // 1 while the board paints the owners of the territory judgement
+extern BYTE g_bShowMoveNumbers;   // 1 while the board writes move numbers on the stones
+extern DWORD g_dwStartTick;       // tick count at start; the board's message handling takes it again
 
 // ---- Link state ----
 extern SHORT g_bReconnecting;            // 1 while the link is down and being made again
@@ -81,21 +67,5 @@ extern std::uint32_t g_nSequenceClient;  // counter of frames sent, carried in e
 extern std::uint32_t g_nSequenceComm;    // value mixed into each trailer digest
 extern std::uint32_t g_nSequenceServer;  // the server's counter, only logged
 
-// ---- Process-wide objects, made by their get-or-create functions, NULL until then ----
-extern CPlayerManager* g_pPlayerManager;
-extern CGameStyle* g_pGameStyle;
-extern CSkinManager* g_pSkinManager;
-extern DiagramRegistry* g_pDiagramRegistry;
-extern PieceFactoryRegistry* g_pPieceFactoryRegistry;
-extern RuleFactoryRegistry* g_pRuleFactoryRegistry;
-extern BoardRegistry* g_pBoardRegistry;
-extern CCommunicationLayer* g_pCommunicationLayer;
-extern CPlayerTimeControl* g_pPlayerTimeControl;
-extern CBaseTool* g_pBaseTool;  // the shows' shared object
-
-// ---- Dialog skin bitmaps: loaded by the skin manager, or by the first dialog that needs them ----
-extern HBITMAP g_hbmDlgFrame;
-extern HBITMAP g_hbmDlgClose;
-extern HBITMAP g_hbmDlgCloseHot;
-
-// The shows' skin object g_ActionSkin is defined with its class.
+// Sets every value above back to its start value (tests start each case from them).
+void ResetGlobalValues();

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/WireBody.h"
+#include "platform/base/WireBody.h"
 
 struct MoveRecord : WireBody<MoveRecord, 20> {
   std::int16_t m_nKind = 0;

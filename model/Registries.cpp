@@ -5,6 +5,10 @@
 #include "model/GlobalState.h"
 #include "model/GoDiagram.h"
 
+DiagramRegistry* g_pDiagramRegistry = nullptr;
+PieceFactoryRegistry* g_pPieceFactoryRegistry = nullptr;
+RuleFactoryRegistry* g_pRuleFactoryRegistry = nullptr;
+
 template <typename T>
 T* CGameTypeRegistry<T>::GetOrCreate() {
   const SHORT gameType = g_nGameType;

@@ -48,6 +48,10 @@ CBasePieceFactory* GetPieceFactory();
 CBaseRuleFactory* GetRuleFactory();
 
 // Delete the registry and everything in it and clear its pointer; nothing when it does not exist.
+// The process-wide registries, NULL until their get-or-create functions make them.
+extern DiagramRegistry* g_pDiagramRegistry;
+extern PieceFactoryRegistry* g_pPieceFactoryRegistry;
+extern RuleFactoryRegistry* g_pRuleFactoryRegistry;
 void DestroyDiagramRegistry();
 void DestroyPieceFactoryRegistry();
 void DestroyRuleFactoryRegistry();

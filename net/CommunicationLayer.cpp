@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-#include "net/ByteOrder.h"
-#include "net/MD5Checksum.h"
-#include "net/ProtocolValues.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/base/Debug.h"
 #include "platform/sock/GameSock.h"
-#include "window/PlayerManager.h"
+#include "table/PlayerManager.h"
+#include "wire/MD5Checksum.h"
+#include "wire/ProtocolValues.h"
+
+CCommunicationLayer* g_pCommunicationLayer = nullptr;
 
 namespace {
 ILinkHost* g_pLinkHost = nullptr;

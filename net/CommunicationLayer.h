@@ -8,10 +8,10 @@
 
 #include "model/GlobalState.h"
 #include "net/LinkHost.h"
-#include "net/MessageBuffer.h"
-#include "net/MessageHeader.h"
-#include "net/MessageTypes.h"
-#include "net/TableBodies.h"
+#include "platform/base/MessageBuffer.h"
+#include "wire/MessageHeader.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
 constexpr UINT IDT_HEARTBEAT = 3;
 constexpr UINT HEARTBEAT_PERIOD_MS = 30000;
@@ -50,6 +50,7 @@ class CCommunicationLayer {
   BYTE m_bConnected = 0;
 };
 
+extern CCommunicationLayer* g_pCommunicationLayer;  // NULL until GetCommunicationLayer makes it
 CCommunicationLayer* GetCommunicationLayer();
 void DestroyCommunicationLayer();
 

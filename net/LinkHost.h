@@ -2,7 +2,7 @@
 // distribution to the listener windows. The frame's link registers itself while it exists.
 #pragma once
 
-#include "net/MessageHeader.h"
+#include "wire/MessageHeader.h"
 
 class IGameSock;
 

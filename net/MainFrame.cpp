@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
-#include "net/ProtocolValues.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
-#include "window/SkinManager.h"
+#include "table/ProtocolSettings.h"
+#include "wire/ProtocolValues.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ CMainFrame::~CMainFrame() {
 }
 
 CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+CMainFrame* GetGameFrame(HWND hwnd) {
+  if (CMainFrame* frame = GetMainFrame()) return frame;
+  if (!hwnd) return nullptr;
+  return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetAncestor(hwnd, GA_ROOT)));
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~FWS_ADDTOTITLE;

@@ -87,3 +87,6 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
 
 // The application's main window as the game frame, or null.
 CMainFrame* GetMainFrame();
+// The game frame: the application's main window when it is one, else the top-level window of
+// `hwnd` (while the frame is being made it is not yet the main window).
+CMainFrame* GetGameFrame(HWND hwnd = nullptr);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "net/MessageHeader.h"
+#include "wire/MessageHeader.h"
 
 // wParam = the CMessageRev, lParam = 0.
 constexpr UINT WM_GAMEMESSAGE = 0x0400 + 199;

@@ -5,16 +5,15 @@
 
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
-#include "net/GameBodies.h"
-#include "net/MessageTypes.h"
-#include "net/ProtocolValues.h"
-#include "net/TableBodies.h"
 #include "net/TableNotice.h"
 #include "platform/base/CString.h"
 #include "platform/base/Debug.h"
 #include "platform/sock/GameSock.h"
-#include "records/ResumeManager.h"
-#include "window/PlayerManager.h"
+#include "table/PlayerManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/ProtocolValues.h"
+#include "wire/TableBodies.h"
 
 namespace {
 
@@ -189,11 +188,7 @@ bool CServerLink::Verify(const char* text, const char* yes, const char* no) {
 }
 
 void CServerLink::SaveGame(int mode) {
-  if (GetLinkDialogs().saveGame) {
-    GetLinkDialogs().saveGame(mode);
-    return;
-  }
-  CResumeManager().SaveGame(static_cast<SHORT>(mode));
+  if (GetLinkDialogs().saveGame) GetLinkDialogs().saveGame(mode);
 }
 
 void CServerLink::ResetLinkState() {

@@ -10,8 +10,8 @@
 
 #include "net/LinkDialogs.h"
 #include "net/LinkHost.h"
-#include "net/MessageHeader.h"
 #include "net/MessageRev.h"
+#include "wire/MessageHeader.h"
 
 struct HWND__;
 using HWND = HWND__*;

@@ -31,3 +31,6 @@ struct GameRecord {
   SHORT m_nMoveCount = 0;
   std::vector<MoveRecord> m_Moves;
 };
+
+// The game that an agreed resume restores; owned through this pointer.
+extern GameRecord* g_pResumeRecord;

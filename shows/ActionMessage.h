@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/WireBody.h"
+#include "platform/base/WireBody.h"
 
 struct ActionMessage : WireBody<ActionMessage, 228> {
   std::uint16_t m_nSerial = 0;

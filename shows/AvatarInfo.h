@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/WireBody.h"
+#include "platform/base/WireBody.h"
 
 struct AvatarInfo : WireBody<AvatarInfo, 176> {
   std::uint32_t m_nUserId = 0;

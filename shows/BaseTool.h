@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "app/PersonRecord.h"
+#include "table/PersonRecord.h"
 
 class CBaseTool {
  public:
@@ -37,3 +37,6 @@ class CBaseTool {
   std::map<std::int32_t, PersonRecord*> m_PersonMap;  // not owned
   std::int32_t m_nMyId = 0;
 };
+
+// The shows' shared object; the main view makes it and clears this when it goes.
+extern CBaseTool* g_pBaseTool;

@@ -2,11 +2,10 @@
 
 #include "net/MainFrame.h"
 #include "net/MessageRev.h"
-#include "window/MainViewSupport.h"
 
 int CEmptyPane::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  if (CMainFrame* frame = main_view_detail::MainFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
   return 0;
 }
 

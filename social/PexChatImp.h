@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "looks/VRoomImp.h"
 #include "platform/base/CString.h"
 #include "social/ChatInfo.h"
-#include "window/VRoomImp.h"
 
 // The calls the system makes on the lobby's chat control; each returns the control's HRESULT.
 class ChatControl {

@@ -3,9 +3,9 @@
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
-#include "records/DialogManual.h"
+#include "table/PlayerManager.h"
 #include "window/BoardSupport.h"
-#include "window/PlayerManager.h"
+#include "window/DialogManual.h"
 
 using namespace board_detail;
 

@@ -1,15 +1,15 @@
 // Drawing of the board: background tiles, stones with their move numbers, last-move frames and
 // selection crosses.
+#include "looks/GameStyle.h"
+#include "looks/PieceStyle.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
 #include "res/ResourceIds.h"
+#include "table/PlayerManager.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
-#include "window/GameStyle.h"
-#include "window/PieceStyle.h"
-#include "window/PlayerManager.h"
-#include "window/SkinManager.h"
 
 void CBaseBoard::Draw(CDC* pDC) {
   if (!pDC) {

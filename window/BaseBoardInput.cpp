@@ -4,13 +4,13 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "net/GameBodies.h"
 #include "platform/mfc/WinApp.h"
 #include "res/ResourceIds.h"
+#include "table/PlayerManager.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
+#include "wire/GameBodies.h"
 
 using namespace board_detail;
 

@@ -10,13 +10,11 @@
 #include "dialogs/DialogPeace.h"
 #include "dialogs/DialogResult.h"
 #include "dialogs/DialogResumeAnswer.h"
-#include "dialogs/DialogTest.h"
+#include "dialogs/NoticeDialog.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "net/GameBodies.h"
 #include "net/LinkHost.h"
 #include "net/MessageRev.h"
-#include "net/MessageTypes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FixedString.h"
 #include "platform/com/ComError.h"
@@ -24,10 +22,12 @@
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "res/ResourceIds.h"
+#include "table/PlayerManager.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
 
 using namespace board_detail;
 

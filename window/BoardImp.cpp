@@ -1,16 +1,16 @@
 #include "window/BoardImp.h"
 
+#include "looks/GameStyle.h"
+#include "looks/PieceStyle.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
 #include "platform/mfc/WinApp.h"
+#include "table/PlayerManager.h"
 #include "window/BoardRegistry.h"
-#include "window/GameStyle.h"
 #include "window/GoBoard.h"
-#include "window/PieceStyle.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
 
 CBaseBoardImp::~CBaseBoardImp() {
   DestroyDiagramRegistry();

@@ -3,7 +3,7 @@
 // objects when it goes.
 #pragma once
 
-#include "window/VRoomImp.h"
+#include "looks/VRoomImp.h"
 
 class CBaseBoard;
 

@@ -3,8 +3,10 @@
 #include "model/CaptureSink.h"
 #include "model/GameBoard.h"
 #include "model/GlobalState.h"
+#include "table/PlayerManager.h"
 #include "window/GoBoard.h"
-#include "window/PlayerManager.h"
+
+BoardRegistry* g_pBoardRegistry = nullptr;
 
 namespace {
 // The position model asks the live board whether a point is on the board; it must not make one.

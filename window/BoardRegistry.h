@@ -27,6 +27,7 @@ class BoardRegistry {
 };
 
 // The board of the current game type; makes the registry on first use.
+extern BoardRegistry* g_pBoardRegistry;  // NULL until GetBoard makes it
 CBaseBoard* GetBoard();
 // Deletes the registry and its boards; the pointer is cleared in every case.
 void DestroyBoardRegistry();

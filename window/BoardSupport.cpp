@@ -1,9 +1,9 @@
 #include "window/BoardSupport.h"
 
 #include "dialogs/DialogInformation.h"
-#include "net/GameBodies.h"
-#include "window/PlayerManager.h"
-#include "window/WaveResource.h"
+#include "looks/WaveResource.h"
+#include "table/PlayerManager.h"
+#include "wire/GameBodies.h"
 
 namespace board_detail {
 

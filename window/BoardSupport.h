@@ -6,10 +6,10 @@
 
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
-#include "net/MessageHeader.h"
-#include "net/MessageTypes.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "wire/MessageHeader.h"
+#include "wire/MessageTypes.h"
 
 namespace board_detail {
 

@@ -1,8 +1,8 @@
 #include "window/ButtonBoardImp.h"
 
+#include "looks/DrawRoutines.h"
+#include "looks/SkinManager.h"
 #include "net/MessageRev.h"
-#include "window/DrawRoutines.h"
-#include "window/SkinManager.h"
 
 CButtonBoardImp::~CButtonBoardImp() {
   if (m_Board.GetSafeHwnd()) m_Board.DestroyWindow();

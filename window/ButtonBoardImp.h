@@ -3,7 +3,7 @@
 // background and releases the game messages it receives.
 #pragma once
 
-#include "window/VRoomImp.h"
+#include "looks/VRoomImp.h"
 
 constexpr UINT IDC_BUTTONBOARD = 201;
 

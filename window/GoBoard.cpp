@@ -1,12 +1,12 @@
 #include "window/GoBoard.h"
 
+#include "looks/DrawRoutines.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/GoDiagram.h"
 #include "model/MoveNotation.h"
 #include "model/Registries.h"
-#include "window/DrawRoutines.h"
-#include "window/PlayerManager.h"
-#include "window/SkinManager.h"
+#include "table/PlayerManager.h"
 
 void CGoBoard::OnPaint() {
   CPaintDC dc(this);

@@ -1,27 +1,27 @@
 #include "window/MainView.h"
 
-#include "app/MirevoApp.h"
-#include "app/Settings.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
+#include "net/LinkDialogs.h"
 #include "net/MainFrame.h"
 #include "platform/base/Debug.h"
 #include "platform/base/FixedString.h"
+#include "records/ResumeManager.h"
 #include "shows/ActionManager.h"
 #include "shows/ActionMessage.h"
 #include "shows/AvactManager.h"
 #include "shows/BaseTool.h"
 #include "social/BaseChatView.h"
 #include "social/BaseGameinfoView.h"
+#include "table/PlayerManager.h"
+#include "table/Settings.h"
 #include "window/BoardImp.h"
 #include "window/ButtonBoardImp.h"
 #include "window/MainViewSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerPanelClock.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
 
-using main_view_detail::MainFrame;
 using main_view_detail::Shifted;
 
 RECT CTaveloActionListion::GetAvatarRect(std::uint32_t userId) { return m_pView->GetAvatarRect(userId); }
@@ -31,9 +31,12 @@ void CTaveloActionListion::ShowActionBoard(int screenX, int screenY, std::uint32
 }
 void CTaveloActionListion::SendAction(ActionMessage* action) { m_pView->SendAction(action); }
 
-void CMainView::RegisterWithMainFrame() {
-  CMainFrame::SetMainViewFactory([](CMainFrame* frame, UINT id) -> CWnd* {
+void CMainView::RegisterWithMainFrame(std::function<SHORT()> roomId) {
+  // The link saves the game through the record manager when it gives up or the game ends.
+  GetLinkDialogs().saveGame = [](int mode) { CResumeManager().SaveGame(static_cast<SHORT>(mode)); };
+  CMainFrame::SetMainViewFactory([roomId = std::move(roomId)](CMainFrame* frame, UINT id) -> CWnd* {
     auto* view = new CMainView;
+    view->m_nRoomId = roomId ? roomId() : 0;
     RECT client{};
     frame->GetClientRect(&client);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
@@ -88,7 +91,7 @@ int CMainView::OnCreate(LPCREATESTRUCT cs) {
   CSkinManager* skin = GetSkinManager();
   m_imgColor0.LoadFromFile(skin->m_strColor0File);
   m_imgColor1.LoadFromFile(skin->m_strColor1File);
-  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
+  if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->AddListener(GetSafeHwnd());
   CreateRoomElements();
   NavigateWebView();
   return 0;
@@ -135,7 +138,7 @@ void CMainView::CopyButtonRects() {
 }
 
 void CMainView::CreateRoomElements() {
-  CMainFrame* frame = MainFrame(GetSafeHwnd());
+  CMainFrame* frame = GetGameFrame(GetSafeHwnd());
   const CRect empty(0, 0, 0, 0);
 
   m_pBoardImp = std::make_unique<CGoBoardImp>();
@@ -162,7 +165,7 @@ void CMainView::NavigateWebView() {
   // The base address is a fixed field that the lobby fills: read it with its bound.
   CString url;
   url.Format("%s?type=%d&subtype=%d&roomid=%d", static_cast<const char*>(FixedToString(g_szGameAdvUrl)),
-             g_nGameType, g_nGameSubType, theApp.m_nRoomId);
+             g_nGameType, g_nGameSubType, m_nRoomId);
   if (m_WebView.GetSafeHwnd()) m_WebView.Navigate(url);
 }
 

@@ -6,14 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "looks/ImageHolder.h"
+#include "looks/WebView.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Wnd.h"
 #include "shows/ActionListion.h"
-#include "window/ImageHolder.h"
-#include "window/WebView.h"
 
 class CMainView;
 class CBaseChatView;
@@ -62,8 +63,10 @@ class CTaveloActionListion : public CActionListion {
 class CMainView : public CWnd {
  public:
   // Installs the main view as the main frame's child: the frame makes it through this factory when
-  // its window is created, and a view made so deletes itself with its window.
-  static void RegisterWithMainFrame();
+  // its window is created, and a view made so deletes itself with its window. The room id for the
+  // web page comes from roomId (the lobby's value; 0 without one). Also installs the link's record
+  // saving.
+  static void RegisterWithMainFrame(std::function<SHORT()> roomId = nullptr);
 
   CMainView();
   ~CMainView() override;
@@ -167,6 +170,7 @@ class CMainView : public CWnd {
   ImageHolder m_imgColor0;
   ImageHolder m_imgColor1;
   CWebView m_WebView;
+  SHORT m_nRoomId = 0;  // the lobby's room id, for the web page
   // The view owns what it makes; g_pBaseTool points to m_pBaseTool while the view lives.
   std::unique_ptr<CGoBoardImp> m_pBoardImp;
   std::unique_ptr<CButtonBoardImp> m_pButtonBoardImp;

@@ -2,29 +2,23 @@
 // background, and the title actions.
 #include "dialogs/DialogSet.h"
 #include "dialogs/GameCloseDialog.h"
+#include "looks/DrawRoutines.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
-#include "net/TableBodies.h"
 #include "platform/base/FixedString.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
-#include "window/DrawRoutines.h"
+#include "table/PlayerManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerPanelClock.h"
-#include "window/SkinManager.h"
+#include "wire/TableBodies.h"
 
 namespace main_view_detail {
-
-CMainFrame* MainFrame(HWND hwnd) {
-  if (CMainFrame* frame = GetMainFrame()) return frame;
-  if (!hwnd) return nullptr;
-  return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetAncestor(hwnd, GA_ROOT)));
-}
 
 RECT Shifted(const RECT& r) {
   const CSkinManager* skin = GetSkinManager();
@@ -32,8 +26,6 @@ RECT Shifted(const RECT& r) {
 }
 
 }  // namespace main_view_detail
-
-using main_view_detail::MainFrame;
 
 namespace {
 
@@ -93,7 +85,7 @@ void CMainView::OnLButtonDown(UINT flags, CPoint point) {
   for (const RECT* r : buttons) onButton = onButton || Inside(*r, point);
   if (!onButton) {
     // A press on the background drags the whole window.
-    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
+    if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) {
       ::SendMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
     }
   }
@@ -101,7 +93,7 @@ void CMainView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CMainView::OnLButtonUp(UINT flags, CPoint point) {
-  CMainFrame* frame = MainFrame(GetSafeHwnd());
+  CMainFrame* frame = GetGameFrame(GetSafeHwnd());
   if (frame && Inside(m_rcCloseButton, point)) {
     ::SendMessage(frame->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
     return;
@@ -127,13 +119,13 @@ void CMainView::OnLButtonUp(UINT flags, CPoint point) {
   } else if (Inside(m_rcExitButton, point)) {
     OnTitleAction(TITLE_EXIT);
   }
-  if (CMainFrame* f = MainFrame(GetSafeHwnd()))
+  if (CMainFrame* f = GetGameFrame(GetSafeHwnd()))
     ::PostMessage(f->GetSafeHwnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(point.x, point.y));
   CWnd::OnLButtonUp(flags, point);
 }
 
 void CMainView::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) {
+  if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) {
     ::PostMessage(frame->GetSafeHwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(point.x, point.y));
   }
   CWnd::OnLButtonDblClk(flags, point);
@@ -183,7 +175,7 @@ void CMainView::QuitFromTitle() {
       body.m_nWatchNo = me->watchno;
       GetCommunicationLayer()->SendMsg(&header, &body, 1);
     }
-    if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
+    if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->CloseGame();
     return;
   } else if (g_nGameState == 2 && g_bReconnecting == 0 && g_nLocalMode != 1) {
     // A running online game is left only by negotiation.
@@ -200,7 +192,7 @@ void CMainView::QuitFromTitle() {
   body.m_nSeat = players->GetMySeat();
   body.m_nReason = 0;
   GetCommunicationLayer()->SendMsg(&header, &body, 1);
-  if (CMainFrame* frame = MainFrame(GetSafeHwnd())) frame->CloseGame();
+  if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->CloseGame();
 }
 
 void CMainView::OpenHelpPage() {

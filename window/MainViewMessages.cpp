@@ -3,12 +3,10 @@
 // their managers and to the chat pane.
 #include <vector>
 
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/MoveRecord.h"
-#include "net/GameBodies.h"
 #include "net/MessageRev.h"
-#include "net/MessageTypes.h"
-#include "net/TableBodies.h"
 #include "platform/base/Debug.h"
 #include "platform/base/FixedString.h"
 #include "platform/base/WideChar.h"
@@ -20,13 +18,14 @@
 #include "shows/AvactManager.h"
 #include "social/BaseChatView.h"
 #include "social/ChatInfo.h"
+#include "table/PlayerManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
-using main_view_detail::MainFrame;
 using main_view_detail::Shifted;
 
 namespace {

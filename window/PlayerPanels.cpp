@@ -3,16 +3,16 @@
 // indicator, the title buttons and the title. Everything is composed off screen and copied once.
 #include <string>
 
+#include "looks/DrawRoutines.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "platform/base/WideChar.h"
 #include "platform/gdi/Gdiplus.h"
-#include "window/DrawRoutines.h"
+#include "table/PlayerManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerPanelClock.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
 
 using main_view_detail::Shifted;
 

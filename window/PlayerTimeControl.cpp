@@ -4,10 +4,12 @@
 #include "model/MoveEntry.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
-#include "net/GameBodies.h"
-#include "net/MessageHeader.h"
-#include "net/MessageTypes.h"
-#include "window/PlayerManager.h"
+#include "table/PlayerManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageHeader.h"
+#include "wire/MessageTypes.h"
+
+CPlayerTimeControl* g_pPlayerTimeControl = nullptr;
 
 SHORT CPlayerTimeControl::GetUsedTime(SHORT order) const {
   SHORT used = 0;

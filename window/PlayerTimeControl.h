@@ -41,5 +41,6 @@ class CPlayerTimeControl {
   SHORT m_nMoveSeconds = 0;  // seconds elapsed on the current move
 };
 
+extern CPlayerTimeControl* g_pPlayerTimeControl;  // NULL until GetPlayerTimeControl makes it
 CPlayerTimeControl* GetPlayerTimeControl();
 void DestroyPlayerTimeControl();

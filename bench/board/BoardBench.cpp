@@ -7,19 +7,19 @@
 
 #include "model/GlobalState.h"
 #include "model/Registries.h"
-#include "net/GameBodies.h"
 #include "net/LinkHost.h"
-#include "net/MessageTypes.h"
 #include "net/ServerLink.h"
-#include "net/TableBodies.h"
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/sys/ModulePath.h"
 #include "res/ProgramResources.h"
+#include "table/PlayerManager.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/GoBoard.h"
-#include "window/PlayerManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
 namespace {
 

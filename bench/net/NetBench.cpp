@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "model/GlobalState.h"
-#include "net/ByteOrder.h"
 #include "net/CommunicationLayer.h"
-#include "net/MD5Checksum.h"
-#include "net/MessageHeader.h"
-#include "net/ProtocolValues.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/sock/GameSock.h"
+#include "wire/MD5Checksum.h"
+#include "wire/MessageHeader.h"
+#include "wire/ProtocolValues.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "app/MirevoApp.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
-#include "net/MessageTypes.h"
-#include "net/ProtocolValues.h"
 #include "platform/com/ComApi.h"
 #include "platform/com/ComPtr.h"
 #include "platform/sock/UiSockLoop.h"
@@ -19,6 +17,8 @@
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
+#include "wire/MessageTypes.h"
+#include "wire/ProtocolValues.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
-#include "app/PersonRecord.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
 #include "platform/com/ComPtr.h"
-#include "window/PlayerManager.h"
+#include "table/PersonRecord.h"
+#include "table/PlayerManager.h"
 
 namespace {
 

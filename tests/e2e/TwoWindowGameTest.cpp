@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "net/GameBodies.h"
-#include "net/MessageTypes.h"
-#include "net/TableBodies.h"
 #include "platform/base/FixedString.h"
 #include "platform/sock/SockLoop.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/support/FakeGameServer.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The link against the fake game server over loopback TCP: connect, login, sequence, user list and
 // join result, then moves both ways, every client frame checked by the server.
-#include "net/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/sock/GameSock.h"
 #include "tests/net/LinkFixture.h"
 

@@ -4,10 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/ByteOrder.h"
-#include "net/ProtocolValues.h"
-#include "tests/net/WireBytes.h"
+#include "platform/base/ByteOrder.h"
 #include "tests/support/FakeGameServer.h"
+#include "tests/support/WireBytes.h"
+#include "wire/ProtocolValues.h"
 
 namespace {
 

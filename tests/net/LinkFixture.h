@@ -14,12 +14,12 @@
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "net/LinkDialogs.h"
-#include "net/ProtocolValues.h"
 #include "net/ServerLink.h"
 #include "net/TableNotice.h"
 #include "platform/sock/GameSock.h"
+#include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
-#include "window/PlayerManager.h"
+#include "wire/ProtocolValues.h"
 
 using testsupport::Bytes;
 
@@ -129,11 +129,10 @@ class LinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetProtocolValues(DefaultProtocolValues());
+    ResetGlobalValues();
+    ResetLinkCounters();  // as the link (made before SetUp) set them
     g_nLocalMode = 0;
-    g_nMyStatus = 4;
     g_nSeatCount = 2;
-    g_nGameState = 0;
-    g_bReconnecting = 0;
     g_strGameServerIp = "127.0.0.1";
     g_nGameServerPort = 7000;
     g_nDeskNo = 12;
@@ -150,9 +149,7 @@ class LinkTest : public ::testing::Test {
     GetLinkDialogs() = LinkDialogs{};
     DestroyCommunicationLayer();
     DestroyPlayerManager();
-    g_nLocalMode = 1;
-    g_bSequenced = 0;
-    g_nSeatCount = 0;
+    ResetGlobalValues();
     EXPECT_EQ(CMessageRev::LiveCount(), 0);
   }
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "net/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "tests/net/LinkFixture.h"
 
 namespace {

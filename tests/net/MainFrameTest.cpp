@@ -8,11 +8,11 @@
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
-#include "net/ProtocolValues.h"
 #include "net/TableNotice.h"
+#include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/UiDriver.h"
-#include "window/PlayerManager.h"
+#include "wire/ProtocolValues.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetProtocolValues(DefaultProtocolValues());
+    ResetGlobalValues();
     g_nLocalMode = 0;
-    g_nMyStatus = 4;
     g_nSeatCount = 2;
     g_nDeskNo = 3;
     g_strGameServerIp = "127.0.0.1";
@@ -65,8 +65,7 @@ class MainFrameTest : public ::testing::Test {
     ui.PumpUntilIdle();
     DestroyCommunicationLayer();
     DestroyPlayerManager();
-    g_nLocalMode = 1;
-    g_bSequenced = 0;
+    ResetGlobalValues();
     EXPECT_EQ(CMessageRev::LiveCount(), 0);
   }
   // The frame's window; the object is gone once the window is.
@@ -112,7 +111,7 @@ TEST_F(MainFrameTest, LogsInKeepsTheLinkAliveAndPlaysMovesBothWays) {
   ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_MOVE) == 2; }));
   EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
   EXPECT_EQ(session->reader.Frames().back().type, TYPE_MOVE);
-  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe.png"));
+  EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/mainframe.png"));
 }
 
 TEST_F(MainFrameTest, LocalModeLoopsMessagesBackToEveryListenerWindow) {
@@ -216,7 +215,7 @@ TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdg
   view->GetClientRect(&viewRect);
   EXPECT_EQ(viewRect.Width(), client.Width());
   EXPECT_EQ(viewRect.Height(), client.Height());
-  EXPECT_TRUE(ui.Screenshot(::testing::TempDir() + "mainframe-maximised.png"));
+  EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/mainframe-maximised.png"));
   ::DestroyWindow(hwnd);
   ui.PumpUntilIdle();
   delete view;

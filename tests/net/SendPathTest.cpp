@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "net/ByteOrder.h"
-#include "net/MD5Checksum.h"
+#include "platform/base/ByteOrder.h"
 #include "tests/net/LinkFixture.h"
-#include "tests/net/WireBytes.h"
+#include "tests/support/WireBytes.h"
+#include "wire/MD5Checksum.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstring>
 #include <string>
 
-#include "net/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/base/Debug.h"
 #include "tests/net/LinkFixture.h"
-#include "tests/net/WireBytes.h"
+#include "tests/support/WireBytes.h"
 
 namespace {
 

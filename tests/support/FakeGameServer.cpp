@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "net/ByteOrder.h"
 #include "net/CommunicationLayer.h"
-#include "net/MD5Checksum.h"
-#include "net/MessageHeader.h"
-#include "net/MessageTypes.h"
-#include "net/ProtocolValues.h"
+#include "platform/base/ByteOrder.h"
+#include "wire/MD5Checksum.h"
+#include "wire/MessageHeader.h"
+#include "wire/MessageTypes.h"
+#include "wire/ProtocolValues.h"
 
 namespace testsupport {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "net/TableBodies.h"
 #include "tests/support/LoopStream.h"
+#include "wire/TableBodies.h"
 
 namespace testsupport {
 

@@ -1,18 +1,18 @@
 // The board registry and the room-element adapters that make and place the board windows.
 #include <gtest/gtest.h>
 
+#include "looks/GameStyle.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
 #include "platform/mfc/Wnd.h"
+#include "table/PlayerManager.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/BoardRegistry.h"
-#include "window/GameStyle.h"
 #include "window/GoBoard.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
 
 namespace {
 

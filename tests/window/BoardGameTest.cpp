@@ -26,7 +26,7 @@ class BoardGameTest : public BoardTest {
   }
   std::string ScreenshotPath(const char* name) {
     const char* dir = std::getenv("TAVELO_SCREENSHOTS");
-    return std::string(dir ? dir : ".") + "/" + name;
+    return std::string(dir ? dir : TAVELO_TEST_OUTPUT_DIR) + "/" + name;
   }
 };
 

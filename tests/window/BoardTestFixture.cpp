@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "looks/SkinManager.h"
 #include "net/LinkHost.h"
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/Resources.h"
@@ -9,7 +10,6 @@
 #include "records/GameRecord.h"
 #include "res/ProgramResources.h"
 #include "window/BoardRegistry.h"
-#include "window/SkinManager.h"
 
 namespace boardtest {
 
@@ -39,14 +39,9 @@ void BoardTest::SetUp() {
   SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
   ui::ClearPlayedSounds();
 
+  ResetGlobalValues();
   g_nGameType = GAMETYPE_GO;
   g_nSeatCount = 2;
-  g_nLocalMode = 1;
-  g_nMyStatus = 4;
-  g_bSound = 1;
-  g_nGameState = 0;
-  g_nRecoverState = 1;
-  g_bReconnecting = 0;
 
   ASSERT_TRUE(m_top.CreateEx(0, nullptr, "board", WS_POPUP | WS_VISIBLE, CRect(0, 0, 580, 580), nullptr, 0));
   ASSERT_TRUE(m_recorder.CreateEx(0, nullptr, "recorder", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));

@@ -16,7 +16,6 @@
 #include "model/GoDiagram.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
-#include "net/GameBodies.h"
 #include "net/MessageRev.h"
 #include "net/ServerLink.h"
 #include "platform/base/Clock.h"
@@ -25,11 +24,12 @@
 #include "platform/sock/GameSock.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/MessageBox.h"
+#include "table/PlayerManager.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/GoBoard.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
+#include "wire/GameBodies.h"
 
 namespace boardtest {
 

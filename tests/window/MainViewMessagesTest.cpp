@@ -5,13 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/MoveRecord.h"
 #include "net/CommunicationLayer.h"
-#include "net/GameBodies.h"
 #include "net/MainFrame.h"
-#include "net/MessageTypes.h"
-#include "net/TableBodies.h"
 #include "platform/base/Cp936.h"
 #include "platform/base/FixedString.h"
 #include "platform/sock/UiSockLoop.h"
@@ -20,11 +18,13 @@
 #include "shows/AvactManager.h"
 #include "shows/AvatarInfo.h"
 #include "social/BaseChatView.h"
+#include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/window/MainViewTestFixture.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
 namespace mainviewtest {
 namespace {

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "looks/ImageHolder.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
-#include "net/GameBodies.h"
 #include "net/MainFrame.h"
-#include "net/MessageTypes.h"
-#include "net/TableBodies.h"
 #include "platform/base/FixedString.h"
 #include "platform/sys/ShellExecute.h"
 #include "shows/ActionManager.h"
 #include "social/BaseChatView.h"
 #include "social/BaseGameinfoView.h"
+#include "table/PlayerManager.h"
 #include "tests/window/MainViewTestFixture.h"
 #include "window/BoardImp.h"
 #include "window/ButtonBoardImp.h"
-#include "window/ImageHolder.h"
-#include "window/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+#include "wire/TableBodies.h"
 
 namespace mainviewtest {
 namespace {

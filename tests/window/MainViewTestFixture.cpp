@@ -1,13 +1,13 @@
 #include "tests/window/MainViewTestFixture.h"
 
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
 #include "platform/base/FixedString.h"
 #include "platform/sys/ShellExecute.h"
-#include "window/PlayerManager.h"
+#include "table/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
-#include "window/SkinManager.h"
 
 namespace mainviewtest {
 
@@ -33,14 +33,10 @@ MainViewFixture::MainViewFixture(int screenWidth)
 
 void MainViewFixture::SetUp() {
   if (!AfxGetApp()) m_app = std::make_unique<CWinApp>("tavelo");
-  g_nLocalMode = 1;
-  g_nMyStatus = 4;
+  ResetGlobalValues();
   g_nGameType = GAMETYPE_GO;
   g_nGameSubType = 1;
   g_nSeatCount = 2;
-  g_nGameState = 0;
-  g_bOpponentOffline = 0;
-  g_bReconnecting = 0;
   g_bSound = 0;
   CopyToFixed(g_szGameAdvUrl, "http://adv.example.com/game");
   CopyToFixed(g_szHelpUrl, "http://help.example.com/go.html");

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PersonRecord.h"
 #include "net/MessageRev.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
+#include "table/PersonRecord.h"
 #include "tests/support/UiDriver.h"
 #include "window/MainView.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/IniFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "table/IniFile.h"
 
 namespace {
 

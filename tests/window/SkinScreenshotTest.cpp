@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "looks/DrawRoutines.h"
+#include "looks/ImageHolder.h"
+#include "looks/SkinManager.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/SurfaceDC.h"
-#include "window/DrawRoutines.h"
-#include "window/ImageHolder.h"
-#include "window/SkinManager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The web pane placeholder and the tip window through the window driver.
 #include <gtest/gtest.h>
 
+#include "looks/TipToolWnd.h"
+#include "looks/WebView.h"
 #include "platform/mfc/Dc.h"
 #include "tests/support/UiDriver.h"
-#include "window/TipToolWnd.h"
-#include "window/WebView.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LobbyRecords.h"
 #include "app/StartGameInterface.h"
+#include "table/LobbyRecords.h"
 
 class LaunchFile {
  public:

@@ -1,5 +1,0 @@
-#include "app/MessageReport.h"
-
-#include "platform/mfc/WinApp.h"
-
-void ReportMessage(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONWARNING); }

@@ -1,0 +1,3 @@
+#include "records/GameRecord.h"
+
+GameRecord* g_pResumeRecord = nullptr;

@@ -1,0 +1,3 @@
+#include "shows/BaseTool.h"
+
+CBaseTool* g_pBaseTool = nullptr;

@@ -1,0 +1,182 @@
+#include "table/IniFile.h"
+
+#include <climits>
+#include <string>
+
+#include "platform/base/HostPath.h"
+
+CIniFile::CIniFile() = default;
+CIniFile::~CIniFile() = default;
+
+void CIniFile::Close() {
+  m_file.reset();
+  m_bWriting = false;
+}
+
+bool CIniFile::OpenRead() {
+  Close();
+  m_file.reset(std::fopen(ToHostPath(GetPath().str()).c_str(), "rb"));
+  return IsOpen();
+}
+
+bool CIniFile::OpenWrite() {
+  Close();
+  m_file.reset(std::fopen(ToHostPath(GetPath().str()).c_str(), "wb"));
+  m_bWriting = IsOpen();
+  return IsOpen();
+}
+
+bool CIniFile::ReadLine(CString& line) {
+  if (!m_file || m_bWriting) return false;
+  std::string s;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(m_file.get())) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    s.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  line = CString(std::move(s));
+  return true;
+}
+
+bool CIniFile::FindLine(const char* text) {
+  if (!m_file || m_bWriting) return false;
+  std::rewind(m_file.get());
+  CString line;
+  while (ReadLine(line))
+    if (line.Find(text) >= 0) return true;
+  return false;
+}
+
+bool CIniFile::WriteLine(const char* text) {
+  if (!m_file || !m_bWriting) return false;
+  return std::fputs(text ? text : "", m_file.get()) >= 0;
+}
+
+bool CIniFile::WriteSection(const char* name) { return WriteLine(CString("[") + name + "]\r\n"); }
+
+bool CIniFile::WriteBool(const char* key, bool value) {
+  return WriteLine(CString(key) + "=" + (value ? "1" : "0") + "\r\n");
+}
+
+bool CIniFile::WriteInt(const char* key, int value) {
+  CString s;
+  s.Format("%s=%d\r\n", key, value);
+  return WriteLine(s);
+}
+
+bool CIniFile::WriteString(const char* key, const char* value) {
+  return WriteLine(CString(key) + "=" + value + "\r\n");
+}
+
+CString CIniFile::Trim(const CString& text) {
+  CString s = text;
+  s.Trim(' ');
+  return s;
+}
+
+bool CIniFile::FindValue(const char* section, const char* key, Match match, CString& value) {
+  if (!m_file || m_bWriting || !section || !key) return false;
+  if (!FindLine(section)) return false;
+  CString line;
+  while (ReadLine(line)) {
+    const int eq = line.Find('=');
+    if (eq < 0 || line.Find('[') >= 0) continue;
+    const CString keyPart = line.Left(eq);
+    if (keyPart.IsEmpty()) continue;
+    const int at = keyPart.Find(key);
+    if (match == Match::Substring ? at < 0 : at != 0) continue;
+    value = Trim(line.Mid(eq + 1));
+    return true;
+  }
+  return false;
+}
+
+int LeadingNumber(const char* text) {
+  if (!text) return 0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  long long n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    n = n * 10 + (*p - '0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) n = -n;
+  if (n > INT_MAX) n = INT_MAX;
+  return static_cast<int>(n);
+}
+
+void CIniFile::ReadNumbers(const CString& value, int* numbers, int count) {
+  int start = 0;
+  for (int i = 0; i < count; ++i) {
+    if (start < 0 || start > value.GetLength()) {
+      numbers[i] = 0;
+      continue;
+    }
+    numbers[i] = LeadingNumber(value.GetString() + start);
+    const int comma = value.Find(',', start);
+    start = comma < 0 ? -1 : comma + 1;
+  }
+}
+
+bool CIniFile::ReadBool(const char* section, const char* key, bool* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Substring, s)) return false;
+  if (value) *value = s == "1";
+  return true;
+}
+
+bool CIniFile::ReadInt(const char* section, const char* key, int* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Substring, s)) return false;
+  if (value) *value = LeadingNumber(s);
+  return true;
+}
+
+bool CIniFile::ReadString(const char* section, const char* key, CString* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Prefix, s)) return false;
+  if (value) *value = s;
+  return true;
+}
+
+bool CIniFile::ReadColor(const char* section, const char* key, COLORREF* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Prefix, s)) return false;
+  int n[3];
+  ReadNumbers(s, n, 3);
+  if (value) *value = RGB(n[0], n[1], n[2]);
+  return true;
+}
+
+bool CIniFile::ReadRect(const char* section, const char* key, RECT* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Prefix, s)) return false;
+  int n[4];
+  ReadNumbers(s, n, 4);
+  if (value) *value = RECT{n[0], n[1], n[2], n[3]};
+  return true;
+}
+
+bool CIniFile::ReadSize(const char* section, const char* key, SIZE* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Prefix, s)) return false;
+  int n[2];
+  ReadNumbers(s, n, 2);
+  if (value) *value = SIZE{n[0], n[1]};
+  return true;
+}
+
+bool CIniFile::ReadPoint(const char* section, const char* key, POINT* value) {
+  CString s;
+  if (!FindValue(section, key, Match::Prefix, s)) return false;
+  int n[2];
+  ReadNumbers(s, n, 2);
+  if (value) *value = POINT{n[0], n[1]};
+  return true;
+}
