@@ -1,6 +1,7 @@
 // GDI+ Graphics: fills, outlines, images and strings, over a DC or an image.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/WideChar.h"
 #include "platform/gdi/GdiInternal.h"
@@ -312,7 +313,7 @@ Status Graphics::DrawLine(const Pen* p, INT x1, INT y1, INT x2, INT y2) {
 Status Graphics::DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL sy, REAL sw, REAL sh) {
   Target t;
   if (!GetTarget(t)) return SetStatus(InvalidParameter);
-  const Surface* src = image ? image->GetSurface() : nullptr;
+  const Surface* src = image ? std::as_const(*image).GetSurface() : nullptr;
   if (!src) return SetStatus(InvalidParameter);
   if (sw <= 0 || sh <= 0) return SetStatus(InvalidParameter);
   // The source rectangle, kept inside the image.
@@ -328,8 +329,32 @@ Status Graphics::DrawImageAffine(Image* image, const PointF* pts, REAL sx, REAL 
   const bool nearest = m_interpolation == InterpolationModeNearestNeighbor;
   const bool unscaled = uy == 0 && vx == 0 && ux == sw && vy == sh && pts[0].X == std::floor(pts[0].X) &&
                         pts[0].Y == std::floor(pts[0].Y) && sx == std::floor(sx) && sy == std::floor(sy);
+  if (!t.keepAlpha && (unscaled || (!nearest && uy == 0 && vx == 0 && ux > 0 && vy > 0))) {
+    // Onto a DC, pixel for pixel or stretched along the axes and smoothly: pixman, over premultiplied
+    // pixels.
+    const gdi::pixels::View view = gdi::pixels::SubView(image->m_data->DrawableFrame(), x0, y0, x1, y1);
+    if (unscaled) {
+      gdi::pixels::Over(view, *t.surface, static_cast<int>(pts[0].X) + t.ox - static_cast<int>(sx) + x0,
+                        static_cast<int>(pts[0].Y) + t.oy - static_cast<int>(sy) + y0, t.clip.Rects());
+      return Ok;
+    }
+    // The pixels whose centres lie inside the destination rectangle; the centre of pixel x samples
+    // source position sx + (x + 0.5 - left) * sw / width.
+    const double left = static_cast<double>(pts[0].X) + t.ox, top = static_cast<double>(pts[0].Y) + t.oy;
+    const double scaleX = static_cast<double>(sw) / ux, scaleY = static_cast<double>(sh) / vy;
+    const double originX = left - (sx - x0) / scaleX, originY = top - (sy - y0) / scaleY;
+    auto fits = [](double scale, double origin) {
+      return scale > 1.0 / 4096 && scale < 4096 && std::fabs(origin * scale) < 16384 && std::fabs(origin) < 16384;
+    };
+    if (fits(scaleX, originX) && fits(scaleY, originY)) {
+      auto edge = [](double v) { return static_cast<LONG>(std::ceil(std::clamp(v - 0.5, -32768.0, 32768.0))); };
+      const RECT box{edge(left), edge(top), edge(left + ux), edge(top + vy)};
+      gdi::pixels::OverScaled(view, *t.surface, originX, originY, scaleX, scaleY, box, t.clip.Rects());
+      return Ok;
+    }
+  }
   if (unscaled) {
-    // Pixel for pixel: no sampling.
+    // Pixel for pixel into an image, which keeps its own alpha: no sampling.
     const int dx = static_cast<int>(pts[0].X) + t.ox - static_cast<int>(sx);
     const int dy = static_cast<int>(pts[0].Y) + t.oy - static_cast<int>(sy);
     Surface& s = *t.surface;
@@ -388,7 +413,7 @@ Status Graphics::DrawImage(Image* image, const Rect& d, INT sx, INT sy, INT sw, 
 }
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL w, REAL h) {
-  const Surface* s = image ? image->GetSurface() : nullptr;
+  const Surface* s = image ? std::as_const(*image).GetSurface() : nullptr;
   if (!s) return SetStatus(InvalidParameter);
   return DrawImage(image, RectF(x, y, w, h), 0, 0, F(s->width), F(s->height), UnitPixel);
 }
@@ -404,7 +429,7 @@ Status Graphics::DrawImage(Image* image, const RectF& r) {
 }
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
-  const Surface* s = image ? image->GetSurface() : nullptr;
+  const Surface* s = image ? std::as_const(*image).GetSurface() : nullptr;
   if (!s) return SetStatus(InvalidParameter);
   return DrawImage(image, x, y, F(s->width), F(s->height));
 }
@@ -415,7 +440,7 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT sx, INT sy, INT sw, I
 }
 
 Status Graphics::DrawImage(Image* image, const PointF* pts, INT count) {
-  const Surface* s = image ? image->GetSurface() : nullptr;
+  const Surface* s = image ? std::as_const(*image).GetSurface() : nullptr;
   if (!s || !pts || count != 3) return SetStatus(InvalidParameter);
   return DrawImageAffine(image, pts, 0, 0, F(s->width), F(s->height));
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/HostPath.h"
 #include "platform/base/WideChar.h"
@@ -111,17 +112,29 @@ const Surface* Image::GetSurface() const {
 }
 Surface* Image::GetSurface() {
   if (!m_data->loaded || m_data->frames.empty()) return nullptr;
+  m_data->Touch();  // the caller may write
   return &m_data->frames[m_data->active];
 }
 
+gdi::pixels::View Image::Data::DrawableFrame() {
+  if (premultiplied.size() != frames.size()) premultiplied.assign(frames.size(), Premultiplied{});
+  Premultiplied& p = premultiplied[active];
+  const Surface& frame = frames[active];
+  if (!p.valid) {
+    p.opaque = gdi::pixels::Premultiply(frame, p.pixels);
+    p.valid = true;
+  }
+  return p.opaque ? gdi::pixels::ViewOf(frame, true) : gdi::pixels::ViewOf(p.pixels, false);
+}
+
 UINT Image::GetWidth() {
-  const Surface* s = GetSurface();
+  const Surface* s = std::as_const(*this).GetSurface();
   if (!s) return SetStatus(InvalidParameter), 0;
   return static_cast<UINT>(s->width);
 }
 
 UINT Image::GetHeight() {
-  const Surface* s = GetSurface();
+  const Surface* s = std::as_const(*this).GetSurface();
   if (!s) return SetStatus(InvalidParameter), 0;
   return static_cast<UINT>(s->height);
 }
@@ -252,7 +265,7 @@ Bitmap* Bitmap::FromResource(HINSTANCE instance, const WCHAR* name) {
 }
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) {
-  const Surface* s = GetSurface();
+  const Surface* s = std::as_const(*this).GetSurface();
   if (!s || !color || !s->Contains(x, y)) return SetStatus(InvalidParameter);
   *color = Color(s->Row(y)[x]);
   return Ok;
@@ -266,7 +279,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
 }
 
 Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* out) {
-  const Surface* s = GetSurface();
+  const Surface* s = std::as_const(*this).GetSurface();
   if (!s || !out) return SetStatus(InvalidParameter);
   Surface composed(s->width, s->height, background.GetValue() | 0xFF000000u);
   for (size_t i = 0; i < composed.pixels.size(); ++i)

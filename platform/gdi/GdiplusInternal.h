@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/gdi/Pixels.h"
 
 struct Gdiplus::Image::Data {
   bool loaded = false;
@@ -15,6 +16,21 @@ struct Gdiplus::Image::Data {
   bool hasAlpha = false;
   bool hasDelays = false;
   size_t active = 0;
+  // The premultiplied pixels of each frame, made when it is first drawn and dropped when it is
+  // written to; empty pixels for an opaque frame, which is drawn as it is.
+  struct Premultiplied {
+    bool valid = false;
+    bool opaque = false;
+    Surface pixels;
+  };
+  std::vector<Premultiplied> premultiplied;
+
+  // The active frame as pixman draws it.
+  gdi::pixels::View DrawableFrame();
+  // Called before the active frame's pixels change.
+  void Touch() {
+    if (active < premultiplied.size()) premultiplied[active].valid = false;
+  }
 };
 
 namespace gdi {

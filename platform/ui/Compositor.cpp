@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/Pixels.h"
 #include "platform/gdi/RegionAccess.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/ui/Screen.h"
@@ -44,18 +45,22 @@ void ComposeWindow(Surface& screen, Wnd& w) {
   std::uint32_t key = ToPixel(w.layeredKey) & 0x00FFFFFFu;
   unsigned alpha = w.layeredAlpha;
   if (layered && (w.layeredFlags & LWA_ALPHA) && alpha == 0) return;
+  if (!useKey) {
+    const gdi::pixels::View view = gdi::pixels::ViewOf(src, true);
+    if (useAlpha)
+      gdi::pixels::BlendConstant(view, screen, ox, oy, alpha, shape.Rects());
+    else
+      gdi::pixels::Over(view, screen, ox, oy, shape.Rects());
+    return;
+  }
   for (const RECT& r : shape.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const std::uint32_t* s = src.Row(y - oy) + (r.left - ox);
       std::uint32_t* d = screen.Row(y) + r.left;
       int n = r.right - r.left;
-      if (!useKey && !useAlpha) {
-        for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
-        continue;
-      }
       for (int i = 0; i < n; ++i) {
         std::uint32_t p = s[i];
-        if (useKey && (p & 0x00FFFFFFu) == key) continue;
+        if ((p & 0x00FFFFFFu) == key) continue;
         d[i] = useAlpha ? Blend(p, d[i], alpha) : (p | 0xFF000000u);
       }
     }
