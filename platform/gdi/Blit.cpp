@@ -1,4 +1,5 @@
 // BitBlt, StretchBlt, PatBlt and TransparentBlt with ternary raster operations.
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/GdiInternal.h"
@@ -158,6 +159,37 @@ BOOL DoBlit(HDC hdst, HDC hsrc, const BlitArgs& a) {
   const bool halftone = !sameSize && dst->state.stretchMode == HALFTONE && !conv.srcMono && !dstMono &&
                         rop == 0xCC && !a.transparent;
   const bool rawCopy = rop == 0xCC && !a.transparent && !conv.srcMono && !dstMono;
+
+  if (rawCopy && !sameSize && !halftone) {
+    // A plain stretch: each visible column's source column (-1 outside the source) is found once,
+    // and a destination row that repeats the row above is copied from it.
+    std::vector<int> cols(xmap.size());
+    for (size_t i = 0; i < xmap.size(); ++i) {
+      const int c = sx0 + xmap[i];
+      cols[i] = c >= 0 && c < ss->width ? c : -1;
+    }
+    ForEachClipped(*dst, RECT{vx0, vy0, vx1, vy1}, [&](const RECT& r) {
+      const int* col = cols.data() + (r.left - vx0);
+      const int n = r.right - r.left;
+      // A row with columns outside the source keeps destination pixels, so it cannot be copied.
+      const bool copyable = std::find(col, col + n, -1) == col + n;
+      int last = -1;
+      for (int y = r.top; y < r.bottom; ++y) {
+        const int syy = sy0 + ymap[static_cast<size_t>(y - vy0)];
+        if (syy < 0 || syy >= ss->height) continue;
+        std::uint32_t* drow = ds->Row(y) + r.left;
+        if (copyable && syy == last) {
+          std::copy(ds->Row(y - 1) + r.left, ds->Row(y - 1) + r.right, drow);
+          continue;
+        }
+        last = syy;
+        const std::uint32_t* srow = ss->Row(syy);
+        for (int i = 0; i < n; ++i)
+          if (col[i] >= 0) drow[i] = srow[col[i]];
+      }
+    });
+    return TRUE;
+  }
 
   ForEachClipped(*dst, RECT{vx0, vy0, vx1, vy1}, [&](const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y) {

@@ -111,6 +111,13 @@ void OverScaled(const View& src, Surface& dst, double originX, double originY, d
   });
 }
 
+void Fill(Surface& dst, const RECT& rc, std::uint32_t pixel) {
+  ForEachPart(dst, rc, {rc}, [&](int x, int y, int w, int h) {
+    if (!pixman_fill(dst.pixels.data(), dst.width, 32, x, y, w, h, pixel))
+      for (int r = y; r < y + h; ++r) std::fill(dst.Row(r) + x, dst.Row(r) + x + w, pixel);
+  });
+}
+
 void BlendConstant(const View& src, Surface& dst, int dx, int dy, unsigned alpha, const std::vector<RECT>& rects) {
   if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
   View opaque = src;

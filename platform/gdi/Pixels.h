@@ -37,6 +37,9 @@ void Over(const View& src, Surface& dst, int dx, int dy, const std::vector<RECT>
 void OverScaled(const View& src, Surface& dst, double originX, double originY, double scaleX, double scaleY,
                 const RECT& box, const std::vector<RECT>& rects);
 
+// Fills `rc` of `dst` (clipped to it) with `pixel`.
+void Fill(Surface& dst, const RECT& rc, std::uint32_t pixel);
+
 // Blends the opaque `src` at constant `alpha` (0..255) over `dst`, placed at (dx, dy), inside
 // `rects`: dst = src * alpha + dst * (1 - alpha), opaque.
 void BlendConstant(const View& src, Surface& dst, int dx, int dy, unsigned alpha, const std::vector<RECT>& rects);

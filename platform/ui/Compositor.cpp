@@ -79,7 +79,7 @@ namespace ui {
 void ComposeScreen(Surface& screen) {
   int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   if (screen.width != cx || screen.height != cy) screen = Surface(cx, cy);
-  std::fill(screen.pixels.begin(), screen.pixels.end(), kDesktopColour);
+  gdi::pixels::Fill(screen, RECT{0, 0, screen.width, screen.height}, kDesktopColour);
   auto& tops = State().topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Wnd* w = Get(*it);

@@ -170,3 +170,27 @@ TEST(GdiBlit, MaskedStretchKeepsBlackTransparent) {
     EXPECT_EQ(dst.At(x, h - 1), want) << x;
   }
 }
+
+// A stretch whose source rectangle runs past its bitmap: the columns outside keep each row's own
+// destination pixels, also on rows that repeat a source row; the clip holds.
+TEST(GdiBlit, StretchPastTheSourceKeepsEachRowsDestination) {
+  MemCanvas src(2, 2);
+  SetPixel(src.dc, 0, 0, kRed);
+  SetPixel(src.dc, 1, 0, kBlue);
+  SetPixel(src.dc, 0, 1, kGreen);
+  SetPixel(src.dc, 1, 1, kBlackC);
+  MemCanvas dst(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(dst.dc, x, y, RGB(x * 10, y * 10, 77));
+  HRGN clip = CreateRectRgn(0, 0, 8, 7);
+  SelectClipRgn(dst.dc, clip);
+  DeleteObject(clip);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  StretchBlt(dst.dc, 0, 0, 8, 8, src.dc, 0, 0, 4, 2, SRCCOPY);  // columns 2 and 3 are outside
+  const COLORREF want[2][2] = {{kRed, kBlue}, {kGreen, kBlackC}};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const COLORREF keep = RGB(x * 10, y * 10, 77);
+      EXPECT_EQ(dst.At(x, y), x < 4 && y < 7 ? want[y / 4][x / 2] : keep) << x << "," << y;
+    }
+}
