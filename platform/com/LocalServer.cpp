@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Debug.h"
 #include "platform/base/HostPath.h"
 #include "platform/com/ComApi.h"
 #include "platform/sys/Registry.h"
@@ -41,7 +43,11 @@ enum class ObjKind : std::uint8_t { Unknown = 0, Dispatch, Container, Point, Err
 constexpr std::uint32_t kMaxFrame = 1u << 20;
 constexpr std::uint32_t kMaxArgs = 64;
 constexpr std::uint32_t kNull = 0xFFFFFFFFu;
-constexpr int kFrameTimeoutMs = 10000;
+// What one peer may hold: frames queued for it while it does not read, objects exported to it.
+constexpr size_t kMaxQueued = 4 * size_t{kMaxFrame};
+constexpr size_t kMaxExports = 256;
+// Bytes read from one socket before the frames they hold are handled.
+constexpr size_t kReadChunk = 64 * 1024;
 
 class Writer {
  public:
@@ -74,6 +80,7 @@ class Reader {
   }
   bool GetBytes(void* out, size_t n) {
     if (m_size - m_pos < n) return false;
+    if (n == 0) return true;  // an empty text or record has no storage to copy into
     std::memcpy(out, m_data + m_pos, n);
     m_pos += n;
     return true;
@@ -224,31 +231,10 @@ bool GetVariant(Reader& r, VARIANT& v, std::vector<std::vector<std::uint8_t>>& s
   }
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, size_t n) {
-  while (n > 0) {
-    const ssize_t k = ::send(fd, data, n, MSG_NOSIGNAL);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    data += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-// Reads exactly n bytes, waiting up to timeoutMs (-1: without limit) for each part.
-bool ReadAll(int fd, std::uint8_t* data, size_t n, int timeoutMs) {
-  while (n > 0) {
-    pollfd p{fd, POLLIN, 0};
-    const int rc = ::poll(&p, 1, timeoutMs);
-    if (rc < 0 && errno == EINTR) continue;
-    if (rc <= 0) return false;
-    const ssize_t k = ::recv(fd, data, n, 0);
-    if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (k <= 0) return false;
-    data += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
+// Real time: the peer is another process and does not follow a test's virtual clock.
+std::uint64_t NowMs() {
+  static const SteadyClock clock;
+  return clock.NowMs();
 }
 
 ObjKind KindFor(REFIID iid) {
@@ -277,7 +263,10 @@ const IID& IidFor(ObjKind kind) {
 
 }  // namespace
 
-// One socket between two processes, either side of which may call the other.
+// One socket between two processes, either side of which may call the other. The socket never
+// blocks: frames to the peer are queued and flushed as it becomes writable, frames from it are
+// gathered until whole. A peer that keeps a frame half sent, leaves what is queued for it unread or
+// leaves a call unanswered for longer than the peer time-out is disconnected.
 class ComConnection : public std::enable_shared_from_this<ComConnection> {
  public:
   explicit ComConnection(int fd) : m_fd(fd) {}
@@ -289,18 +278,29 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
   // Sends a request and waits for its answer, serving the peer's requests meanwhile.
   HRESULT Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply);
   void SendRelease(std::uint32_t id);
-  // The peer sent something: handles one frame.
-  void OnReadable();
+  // The socket is readable or writable: flushes, then handles every whole frame that came.
+  void OnReady();
+  // Disconnects a peer that has stalled past the time-out; true when it did.
+  bool DropIfStalled();
   void Close();
 
-  // Serves `itf` (a reference the caller gives up) to the peer; returns its id.
+  // Serves `itf` (a reference the caller gives up) to the peer; returns its id, or 0 (with the
+  // reference released) when the peer holds as many objects as it may.
   std::uint32_t Export(IUnknown* itf, ObjKind kind);
   // Makes a proxy for the peer's object `id` of `kind` and returns it as `iid` (new reference).
   HRESULT Import(std::uint32_t id, ObjKind kind, REFIID iid, void** object);
 
  private:
-  bool ReadFrame(std::vector<std::uint8_t>& frame, int timeoutMs);
-  // Writes one frame; a failed write closes the connection.
+  // Reads what the socket has (up to a chunk); false at the end of the stream or on an error.
+  bool Receive();
+  // Takes the first whole frame out of what was read; false when none is whole yet.
+  bool TakeFrame(std::vector<std::uint8_t>& frame);
+  // Writes what is queued as far as the socket takes it; false on an error.
+  bool Flush();
+  // Handles one frame: an answer is kept for its caller, a request is served.
+  void Dispatch(const std::vector<std::uint8_t>& frame);
+  void Drop(const char* why);
+  // Queues one frame and starts writing it; a failed write closes the connection.
   bool SendFrame(Kind kind, std::uint32_t callId, const Writer& body);
   void Serve(Kind kind, std::uint32_t callId, Reader& r);
   void Reply(std::uint32_t callId, HRESULT hr, std::uint32_t value, const VARIANT* result = nullptr);
@@ -315,6 +315,13 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
   std::uint32_t m_nextCall = 1;
   std::uint32_t m_nextExport = 1;
   std::map<std::uint32_t, Exported> m_exports;
+  std::vector<std::uint8_t> m_in;   // read, not yet handled
+  std::uint64_t m_inSince = 0;      // when the frame being gathered began (0: none)
+  bool m_ended = false;             // the peer closed its side; what was read is still handled
+  std::vector<std::uint8_t> m_out;  // queued, not yet written
+  std::uint64_t m_outSince = 0;     // since when the queue has not moved (0: empty)
+  std::set<std::uint32_t> m_waiting;                              // calls waiting for an answer
+  std::map<std::uint32_t, std::vector<std::uint8_t>> m_answers;  // their answers, once come
 };
 
 namespace {
@@ -411,9 +418,11 @@ class RemoteObject final : public IDispatch,
     IDispatch* disp = nullptr;
     if (FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp))))
       return CONNECT_E_CANNOTCONNECT;
+    const std::uint32_t sinkId = m_conn->Export(disp, ObjKind::Dispatch);
+    if (!sinkId) return E_OUTOFMEMORY;
     Writer w;
     w.Put(m_id);
-    w.Put<std::uint32_t>(m_conn->Export(disp, ObjKind::Dispatch));
+    w.Put(sinkId);
     std::vector<std::uint8_t> reply;
     HRESULT hr = m_conn->Call(kAdvise, w, reply);
     if (FAILED(hr) && reply.empty()) return hr;
@@ -484,6 +493,9 @@ void ComConnection::Close() {
   m_fd = -1;
   ComLocalServer::Instance().Unwatch(fd);
   ::close(fd);
+  m_in.clear();
+  m_out.clear();
+  m_inSince = m_outSince = 0;
   // The peer is gone: release what it held. Releasing may run object code, so take the table first.
   std::map<std::uint32_t, Exported> exports;
   exports.swap(m_exports);
@@ -491,6 +503,12 @@ void ComConnection::Close() {
 }
 
 std::uint32_t ComConnection::Export(IUnknown* itf, ObjKind kind) {
+  if (m_exports.size() >= kMaxExports) {
+    DebugPrintf("COM: the peer holds %zu objects; no more are served to it\n", m_exports.size());
+    itf->Release();
+    return 0;
+  }
+  if (m_nextExport == 0) m_nextExport = 1;  // 0 names no object
   const std::uint32_t id = m_nextExport++;
   m_exports[id] = Exported{itf, kind};
   return id;
@@ -529,27 +547,103 @@ HRESULT ComConnection::ExportAs(IUnknown* object, REFIID iid, std::uint32_t& id,
     if (FAILED(hr)) return hr;
   }
   id = Export(static_cast<IUnknown*>(itf), kind);
-  return S_OK;
+  return id ? S_OK : E_OUTOFMEMORY;
 }
 
-bool ComConnection::ReadFrame(std::vector<std::uint8_t>& frame, int timeoutMs) {
+bool ComConnection::Receive() {
+  const size_t had = m_in.size();
+  m_in.resize(had + kReadChunk);
+  ssize_t k;
+  do {
+    k = ::recv(m_fd, m_in.data() + had, kReadChunk, MSG_DONTWAIT);
+  } while (k < 0 && errno == EINTR);
+  m_in.resize(had + (k > 0 ? static_cast<size_t>(k) : 0));
+  if (k == 0) m_ended = true;
+  if (k < 0 && errno != EAGAIN && errno != EWOULDBLOCK) m_ended = true;
+  if (k > 0 && had == 0) m_inSince = NowMs();
+  return !m_ended;
+}
+
+bool ComConnection::TakeFrame(std::vector<std::uint8_t>& frame) {
   std::uint32_t len = 0;
-  if (!ReadAll(m_fd, reinterpret_cast<std::uint8_t*>(&len), sizeof(len), timeoutMs)) return false;
-  if (len < 5 || len > kMaxFrame) return false;
-  frame.resize(len);
-  return ReadAll(m_fd, frame.data(), len, kFrameTimeoutMs);
+  if (m_in.size() < sizeof(len)) return false;
+  std::memcpy(&len, m_in.data(), sizeof(len));
+  if (len < 5 || len > kMaxFrame) {
+    Drop("a frame of a length no frame has");
+    return false;
+  }
+  if (m_in.size() - sizeof(len) < len) return false;
+  frame.assign(m_in.begin() + sizeof(len), m_in.begin() + sizeof(len) + len);
+  m_in.erase(m_in.begin(), m_in.begin() + sizeof(len) + len);
+  m_inSince = m_in.empty() ? 0 : NowMs();
+  return true;
+}
+
+bool ComConnection::Flush() {
+  size_t sent = 0;
+  while (sent < m_out.size()) {
+    const ssize_t k = ::send(m_fd, m_out.data() + sent, m_out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (k <= 0) return false;
+    sent += static_cast<size_t>(k);
+  }
+  if (sent) m_outSince = NowMs();
+  m_out.erase(m_out.begin(), m_out.begin() + static_cast<std::ptrdiff_t>(sent));
+  if (m_out.empty()) m_outSince = 0;
+  ComLocalServer::Instance().WatchWrites(m_fd, !m_out.empty());
+  return true;
+}
+
+void ComConnection::Drop(const char* why) {
+  if (!alive()) return;
+  DebugPrintf("COM: %s; the peer is disconnected\n", why);
+  Close();
+}
+
+bool ComConnection::DropIfStalled() {
+  if (!alive()) return false;
+  const std::uint64_t now = NowMs();
+  const auto limit = static_cast<std::uint64_t>(ComLocalServer::Instance().PeerTimeoutMs());
+  if (m_inSince && now - m_inSince > limit) {
+    Drop("a frame did not arrive whole in time");
+    return true;
+  }
+  if (m_outSince && now - m_outSince > limit) {
+    Drop("the peer reads nothing of what is sent to it");
+    return true;
+  }
+  return false;
 }
 
 bool ComConnection::SendFrame(Kind kind, std::uint32_t callId, const Writer& body) {
-  if (!alive()) return false;
+  if (!alive() || DropIfStalled()) return false;
+  const size_t n = 9 + body.bytes().size();
+  if (m_out.size() + n > kMaxQueued) {
+    Drop("the peer reads nothing of what is sent to it");
+    return false;
+  }
   Writer w;
-  w.Put(static_cast<std::uint32_t>(5 + body.bytes().size()));
+  w.Put(static_cast<std::uint32_t>(n - 4));
   w.Put<std::uint8_t>(kind);
   w.Put(callId);
-  w.PutBytes(body.bytes().data(), body.bytes().size());
-  if (WriteAll(m_fd, w.bytes().data(), w.bytes().size())) return true;
+  if (m_out.empty()) m_outSince = NowMs();
+  m_out.insert(m_out.end(), w.bytes().begin(), w.bytes().end());
+  m_out.insert(m_out.end(), body.bytes().begin(), body.bytes().end());
+  if (Flush()) return true;
   Close();
   return false;
+}
+
+void ComConnection::Dispatch(const std::vector<std::uint8_t>& frame) {
+  Reader r(frame.data(), frame.size());
+  std::uint8_t k = 0;
+  std::uint32_t id = 0;
+  r.Get(k);
+  r.Get(id);
+  if (k != kReply) return Serve(static_cast<Kind>(k), id, r);
+  // An answer nobody waits for any more is dropped.
+  if (m_waiting.count(id)) m_answers[id].assign(frame.begin() + 5, frame.end());
 }
 
 HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply) {
@@ -557,26 +651,55 @@ HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint
   if (!alive()) return RPC_E_DISCONNECTED;
   auto self = shared_from_this();  // a served request may drop the last other reference
   const std::uint32_t callId = m_nextCall++;
-  if (!SendFrame(kind, callId, body)) return RPC_E_DISCONNECTED;
-  for (;;) {
-    std::vector<std::uint8_t> frame;
-    if (!alive() || !ReadFrame(frame, -1)) {
-      Close();
-      return RPC_E_DISCONNECTED;
+  m_waiting.insert(callId);
+  struct Forget {
+    ComConnection* c;
+    std::uint32_t id;
+    ~Forget() {
+      c->m_waiting.erase(id);
+      c->m_answers.erase(id);
     }
-    Reader r(frame.data(), frame.size());
-    std::uint8_t k = 0;
-    std::uint32_t id = 0;
-    r.Get(k);
-    r.Get(id);
-    if (k == kReply) {
-      if (id != callId) continue;  // an answer nobody waits for any more
-      reply.assign(frame.begin() + 5, frame.end());
+  } forget{this, callId};
+  if (!SendFrame(kind, callId, body)) return RPC_E_DISCONNECTED;
+  // Every whole frame from the peer (its answer, or a request it makes meanwhile) must come within
+  // the time-out; a frame trickled byte by byte does not move the deadline.
+  const int limit = ComLocalServer::Instance().PeerTimeoutMs();
+  std::uint64_t deadline = NowMs() + static_cast<std::uint64_t>(limit);
+  for (;;) {
+    if (auto it = m_answers.find(callId); it != m_answers.end()) {
+      reply = std::move(it->second);
       Reader rr(reply.data(), reply.size());
       std::int32_t hr;
       return rr.Get(hr) ? hr : RPC_E_DISCONNECTED;
     }
-    Serve(static_cast<Kind>(k), id, r);
+    std::vector<std::uint8_t> frame;
+    if (alive() && TakeFrame(frame)) {
+      Dispatch(frame);
+      deadline = NowMs() + static_cast<std::uint64_t>(limit);
+      continue;
+    }
+    if (!alive()) return RPC_E_DISCONNECTED;
+    if (m_ended) {
+      Close();
+      return RPC_E_DISCONNECTED;
+    }
+    const std::uint64_t now = NowMs();
+    if (now >= deadline) {
+      Drop("a call had no answer in time");
+      return RPC_E_TIMEOUT;
+    }
+    pollfd p{m_fd, static_cast<short>(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0};
+    const int rc = ::poll(&p, 1, static_cast<int>(std::min<std::uint64_t>(deadline - now, 1000)));
+    if (rc < 0 && errno != EINTR) {
+      Close();
+      return RPC_E_DISCONNECTED;
+    }
+    if (rc <= 0) continue;
+    if ((p.revents & POLLOUT) && !Flush()) {
+      Close();
+      return RPC_E_DISCONNECTED;
+    }
+    if (p.revents & (POLLIN | POLLHUP | POLLERR)) Receive();
   }
 }
 
@@ -586,20 +709,14 @@ void ComConnection::SendRelease(std::uint32_t id) {
   SendFrame(kRelease, 0, body);
 }
 
-void ComConnection::OnReadable() {
+void ComConnection::OnReady() {
   auto self = shared_from_this();
+  if (!Flush()) Close();
+  if (alive()) Receive();
   std::vector<std::uint8_t> frame;
-  if (!ReadFrame(frame, 0)) {
-    Close();
-    ComLocalServer::Instance().Forget(this);
-    return;
-  }
-  Reader r(frame.data(), frame.size());
-  std::uint8_t k = 0;
-  std::uint32_t id = 0;
-  r.Get(k);
-  r.Get(id);
-  if (k != kReply) Serve(static_cast<Kind>(k), id, r);
+  while (alive() && TakeFrame(frame)) Dispatch(frame);
+  if (alive() && m_ended) Close();
+  DropIfStalled();
   if (!alive()) ComLocalServer::Instance().Forget(this);
 }
 
@@ -701,7 +818,8 @@ void ComConnection::Serve(Kind kind, std::uint32_t callId, Reader& r) {
       IConnectionPoint* point = nullptr;
       const HRESULT hr = static_cast<IConnectionPointContainer*>(itf)->FindConnectionPoint(iid, &point);
       if (FAILED(hr)) return replyObject(hr, 0, ObjKind::Unknown);
-      return replyObject(S_OK, Export(point, ObjKind::Point), ObjKind::Point);
+      const std::uint32_t id = Export(point, ObjKind::Point);
+      return replyObject(id ? S_OK : E_OUTOFMEMORY, id, ObjKind::Point);
     }
     case kAdvise: {
       std::uint32_t sinkId;
@@ -814,7 +932,19 @@ void ComLocalServer::Accept(int listenFd) {
     ::close(fd);
     return;
   }
+  DropStalled();
+  if (m_connections.size() >= kMaxConnections) {
+    DebugPrintf("COM: %zu connections are open; another is refused\n", m_connections.size());
+    ::close(fd);
+    return;
+  }
   Adopt(fd);
+}
+
+void ComLocalServer::DropStalled() {
+  std::vector<std::shared_ptr<ComConnection>> connections = m_connections;
+  for (auto& c : connections)
+    if (c->DropIfStalled()) Forget(c.get());
 }
 
 std::shared_ptr<ComConnection> ComLocalServer::Adopt(int fd) {
@@ -822,7 +952,7 @@ std::shared_ptr<ComConnection> ComLocalServer::Adopt(int fd) {
   m_connections.push_back(conn);
   std::weak_ptr<ComConnection> weak = conn;
   Watch(fd, [weak] {
-    if (auto c = weak.lock()) c->OnReadable();
+    if (auto c = weak.lock()) c->OnReady();
   });
   return conn;
 }
@@ -886,15 +1016,27 @@ void ComLocalServer::SetFdWatcher(ComFdWatcher watcher) {
   m_watcher = std::move(watcher);
   if (m_watcher.add)
     for (auto& [fd, cb] : m_watched) m_watcher.add(fd, cb);
+  if (m_watcher.writes)
+    for (int fd : m_writing) m_watcher.writes(fd, true);
 }
 
-void ComLocalServer::Watch(int fd, std::function<void()> onReadable) {
-  m_watched[fd] = onReadable;
-  if (m_watcher.add) m_watcher.add(fd, std::move(onReadable));
+void ComLocalServer::Watch(int fd, std::function<void()> onReady) {
+  m_watched[fd] = onReady;
+  if (m_watcher.add) m_watcher.add(fd, std::move(onReady));
+}
+
+void ComLocalServer::WatchWrites(int fd, bool writes) {
+  if (!m_watched.count(fd) || (m_writing.count(fd) != 0) == writes) return;
+  if (writes)
+    m_writing.insert(fd);
+  else
+    m_writing.erase(fd);
+  if (m_watcher.writes) m_watcher.writes(fd, writes);
 }
 
 void ComLocalServer::Unwatch(int fd) {
   if (!m_watched.erase(fd)) return;
+  m_writing.erase(fd);
   if (m_watcher.remove) m_watcher.remove(fd);
 }
 
@@ -911,12 +1053,16 @@ void ComLocalServer::Forget(ComConnection* connection) {
 
 int ComLocalServer::Pump(int timeoutMs) {
   std::vector<pollfd> fds;
-  for (auto& [fd, cb] : m_watched) fds.push_back(pollfd{fd, POLLIN, 0});
+  for (auto& [fd, cb] : m_watched)
+    fds.push_back(pollfd{fd, static_cast<short>(POLLIN | (m_writing.count(fd) ? POLLOUT : 0)), 0});
   if (fds.empty()) return 0;
+  // Wake in time to disconnect a peer that stalls.
+  if (!m_connections.empty() && (timeoutMs < 0 || timeoutMs > m_peerTimeoutMs)) timeoutMs = m_peerTimeoutMs;
   int rc;
   do {
     rc = ::poll(fds.data(), fds.size(), timeoutMs);
   } while (rc < 0 && errno == EINTR);
+  DropStalled();
   if (rc <= 0) return 0;
   int handled = 0;
   for (const pollfd& p : fds) {

@@ -9,6 +9,12 @@
 // event fired during a call reaches the caller's sink. A closed connection releases everything the
 // peer held, as COM does for a client that has gone.
 //
+// A peer cannot hold this process: nothing waits on a socket without a deadline. Frames to a peer
+// are queued and written as its socket takes them; a call waits at most the peer time-out for each
+// whole frame of the peer (its answer, or a request it makes meanwhile); a peer that leaves a frame
+// half sent, or what is queued for it unread, for longer than that is disconnected with a debug
+// line. A peer holds at most a bounded number of objects, and connections at once are bounded too.
+//
 // The sockets are polled by the owner's loop through the fd watcher (the user-interface loop), or
 // by Pump where there is no such loop.
 #pragma once
@@ -18,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +36,12 @@ class ComConnection;
 // Invoke; returns a new reference in *object.
 using DispatchProxyFactory = HRESULT (*)(IDispatch* remote, void** object);
 
+// The loop's part: run onReady whenever fd is readable, and also whenever it is writable while
+// `writes` last said so.
 struct ComFdWatcher {
-  std::function<void(int fd, std::function<void()> onReadable)> add;
+  std::function<void(int fd, std::function<void()> onReady)> add;
   std::function<void(int fd)> remove;
+  std::function<void(int fd, bool writes)> writes;
 };
 
 class ComLocalServer {
@@ -46,6 +56,11 @@ class ComLocalServer {
   static std::string SocketPath(REFCLSID clsid);
   // How long a client waits for a started server's socket.
   void SetStartTimeoutMs(int ms) { m_startTimeoutMs = ms; }
+  // How long a peer may take over one frame (sending it whole, reading what is queued for it, or
+  // answering a call) before it is disconnected.
+  void SetPeerTimeoutMs(int ms) { m_peerTimeoutMs = ms; }
+  int PeerTimeoutMs() const { return m_peerTimeoutMs; }
+  static constexpr size_t kMaxConnections = 16;
   // Server processes this process started, in order.
   const std::vector<pid_t>& SpawnedServers() const { return m_spawned; }
 
@@ -63,7 +78,8 @@ class ComLocalServer {
   void Shutdown();
 
   // Used by connections.
-  void Watch(int fd, std::function<void()> onReadable);
+  void Watch(int fd, std::function<void()> onReady);
+  void WatchWrites(int fd, bool writes);
   void Unwatch(int fd);
   void Forget(ComConnection* connection);
 
@@ -71,6 +87,7 @@ class ComLocalServer {
   ComLocalServer() = default;
   ~ComLocalServer();
   void Accept(int listenFd);
+  void DropStalled();
   // Keeps a connected socket as a connection and watches it.
   std::shared_ptr<ComConnection> Adopt(int fd);
   std::shared_ptr<ComConnection> ConnectTo(REFCLSID clsid, bool start);
@@ -84,7 +101,9 @@ class ComLocalServer {
   std::map<CLSID, std::weak_ptr<ComConnection>> m_clients;
   std::map<IID, DispatchProxyFactory> m_proxyFactories;
   std::map<int, std::function<void()>> m_watched;
+  std::set<int> m_writing;
   ComFdWatcher m_watcher;
   std::vector<pid_t> m_spawned;
   int m_startTimeoutMs = 20000;
+  int m_peerTimeoutMs = 10000;
 };

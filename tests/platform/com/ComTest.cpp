@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "platform/com/ComApi.h"
 #include "platform/com/ComError.h"
@@ -18,6 +22,7 @@ namespace {
 const CLSID CLSID_Test = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000001}");
 const IID DIID_TestEvents = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000002}");
 int g_alive = 0;
+constexpr std::uint8_t kReplyKind = 9;
 
 // A dispatch object with one event interface:
 //   1 (I2 a, I4 b) -> I4 a + b          2 (record) -> I4 its first byte + its size
@@ -229,6 +234,7 @@ TEST(ClassObjects, InProcessCreationFollowsRegistration) {
 class OutOfProcess : public ::testing::Test {
  protected:
   void SetUp() override {
+    ComLocalServer::Instance().SetPeerTimeoutMs(2000);  // the server child's too
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     m_child = ::fork();
@@ -324,6 +330,8 @@ class RawPeer {
  public:
   explicit RawPeer(const std::string& path) {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    timeval limit{10, 0};  // a server that never answers fails the test instead of hanging it
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
@@ -336,19 +344,60 @@ class RawPeer {
     if (m_fd >= 0) ::close(m_fd);
   }
   bool ok() const { return m_fd >= 0; }
+  int fd() const { return m_fd; }
   template <class T>
   static void Put(std::vector<std::uint8_t>& b, T v) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
     b.insert(b.end(), p, p + sizeof(T));
   }
-  // Sends kind, call id and body with their length in front (or `len` when given).
-  void Send(std::uint8_t kind, const std::vector<std::uint8_t>& body, std::uint32_t len = 0) {
+  // Kind, call id and body with their length in front (or `len` when given).
+  std::vector<std::uint8_t> Frame(std::uint8_t kind, const std::vector<std::uint8_t>& body, std::uint32_t len = 0) {
     std::vector<std::uint8_t> f;
     Put<std::uint32_t>(f, len ? len : static_cast<std::uint32_t>(5 + body.size()));
     Put<std::uint8_t>(f, kind);
     Put<std::uint32_t>(f, ++m_call);
     f.insert(f.end(), body.begin(), body.end());
-    ASSERT_EQ(::send(m_fd, f.data(), f.size(), MSG_NOSIGNAL), static_cast<ssize_t>(f.size()));
+    return f;
+  }
+  void SendBytes(const std::vector<std::uint8_t>& bytes) {
+    ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  void Send(std::uint8_t kind, const std::vector<std::uint8_t>& body, std::uint32_t len = 0) {
+    SendBytes(Frame(kind, body, len));
+  }
+  static std::vector<std::uint8_t> InvokeBody(std::uint32_t obj, std::int32_t dispid, std::uint32_t nargs,
+                                              const std::vector<std::uint8_t>& args) {
+    std::vector<std::uint8_t> b;
+    Put<std::uint32_t>(b, obj);
+    Put<std::int32_t>(b, dispid);
+    Put<std::uint16_t>(b, DISPATCH_METHOD);
+    Put<std::uint32_t>(b, LOCALE_USER_DEFAULT);
+    Put<std::uint32_t>(b, nargs);
+    b.insert(b.end(), args.begin(), args.end());
+    return b;
+  }
+  static std::vector<std::uint8_t> GuidBody(std::uint32_t obj, REFGUID g) {
+    std::vector<std::uint8_t> b;
+    if (obj) Put<std::uint32_t>(b, obj);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&g);
+    b.insert(b.end(), p, p + sizeof(g));
+    return b;
+  }
+  // Creates the test object as IDispatch; its id, or 0.
+  std::uint32_t Create() {
+    std::vector<std::uint8_t> b = GuidBody(0, CLSID_Test);
+    const std::vector<std::uint8_t> iid = GuidBody(0, IID_IDispatch);
+    b.insert(b.end(), iid.begin(), iid.end());
+    Send(1, b);
+    std::int32_t hr = -1;
+    std::uint32_t id = 0;
+    return Reply(hr, id) && hr == S_OK ? id : 0;
+  }
+  HRESULT Invoke(std::uint32_t obj, std::int32_t dispid, std::uint32_t nargs, const std::vector<std::uint8_t>& args) {
+    Send(4, InvokeBody(obj, dispid, nargs, args));
+    std::int32_t hr = -1;
+    std::uint32_t v;
+    return Reply(hr, v) ? hr : RPC_E_DISCONNECTED;
   }
   // The answer's HRESULT and value, or false when the server closed the connection.
   bool Reply(std::int32_t& hr, std::uint32_t& value) {
@@ -381,27 +430,11 @@ TEST_F(OutOfProcess, MalformedFramesAreRefusedAndTheServerLivesOn) {
   const std::string path = ComLocalServer::SocketPath(CLSID_Test);
   RawPeer peer(path);
   ASSERT_TRUE(peer.ok());
-  std::vector<std::uint8_t> create(reinterpret_cast<const std::uint8_t*>(&CLSID_Test),
-                                   reinterpret_cast<const std::uint8_t*>(&CLSID_Test) + 16);
-  create.insert(create.end(), reinterpret_cast<const std::uint8_t*>(&IID_IDispatch),
-                reinterpret_cast<const std::uint8_t*>(&IID_IDispatch) + 16);
-  peer.Send(1, create);
+  const std::uint32_t id = peer.Create();
+  ASSERT_NE(id, 0u);
   std::int32_t hr = -1;
-  std::uint32_t id = 0;
-  ASSERT_TRUE(peer.Reply(hr, id));
-  ASSERT_EQ(hr, S_OK);
   auto invoke = [&](std::uint32_t obj, std::uint32_t nargs, const std::vector<std::uint8_t>& args) {
-    std::vector<std::uint8_t> b;
-    RawPeer::Put<std::uint32_t>(b, obj);
-    RawPeer::Put<std::int32_t>(b, 1);
-    RawPeer::Put<std::uint16_t>(b, DISPATCH_METHOD);
-    RawPeer::Put<std::uint32_t>(b, LOCALE_USER_DEFAULT);
-    RawPeer::Put<std::uint32_t>(b, nargs);
-    b.insert(b.end(), args.begin(), args.end());
-    peer.Send(4, b);
-    std::uint32_t v;
-    EXPECT_TRUE(peer.Reply(hr, v));
-    return hr;
+    return peer.Invoke(obj, 1, nargs, args);
   };
   EXPECT_EQ(invoke(id, 1, {0x55, 0x00}), DISP_E_TYPEMISMATCH);                          // an unknown type
   EXPECT_EQ(invoke(id, 1, {VT_BSTR, 0, 0xFF, 0xFF, 0xFF, 0x7F}), DISP_E_TYPEMISMATCH);  // text past the frame
@@ -424,6 +457,115 @@ TEST_F(OutOfProcess, MalformedFramesAreRefusedAndTheServerLivesOn) {
   peer.Send(1, {}, 0xFFFFFFFFu);
   EXPECT_FALSE(peer.Reply(hr, v));
   EXPECT_EQ(WaitChild(), 0);
+}
+
+// The smallest frames that once broke the server, each answered soundly now.
+TEST_F(OutOfProcess, AnEmptyTextAndALengthInTwoPartsAreFrames) {
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  RawPeer peer(path), other(path);
+  ASSERT_TRUE(peer.ok() && other.ok());
+  const std::uint32_t id = peer.Create();
+  ASSERT_NE(id, 0u);
+  // An empty text: a length of 0 and no characters (method 4 answers the length).
+  EXPECT_EQ(peer.Invoke(id, 4, 1, {VT_BSTR, 0, 0, 0, 0, 0}), S_OK);
+  // The length of a frame in two parts: the first two bytes are taken before the rest is sent, as
+  // the other connection's answer shows (the server handles its sockets in the order they came).
+  const std::vector<std::uint8_t> frame = peer.Frame(4, RawPeer::InvokeBody(id, 4, 1, {VT_BSTR, 0, 0, 0, 0, 0}));
+  peer.SendBytes({frame.begin(), frame.begin() + 2});
+  EXPECT_NE(other.Create(), 0u);
+  peer.SendBytes({frame.begin() + 2, frame.end()});
+  std::int32_t hr = -1;
+  std::uint32_t v;
+  ASSERT_TRUE(peer.Reply(hr, v));
+  EXPECT_EQ(hr, S_OK);
+}
+
+// A peer that sends requests and reads none of the answers holds nobody else up; once the peer
+// time-out has passed without it reading, it is disconnected and what it held is released.
+TEST_F(OutOfProcess, APeerThatReadsNothingIsDisconnectedAndHoldsNobodyUp) {
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  RawPeer deaf(path), other(path);
+  ASSERT_TRUE(deaf.ok() && other.ok());
+  const std::uint32_t id = deaf.Create();
+  ASSERT_NE(id, 0u);
+  const std::vector<std::uint8_t> call = deaf.Frame(4, RawPeer::InvokeBody(id, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}));
+  for (int i = 0; i < 20000; ++i)
+    if (::send(deaf.fd(), call.data(), call.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(call.size()))
+      break;
+  const std::uint32_t otherId = other.Create();
+  ASSERT_NE(otherId, 0u);
+  EXPECT_EQ(other.Invoke(otherId, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}), S_OK);
+  pollfd p{deaf.fd(), POLLRDHUP, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);
+  EXPECT_TRUE(p.revents & (POLLHUP | POLLRDHUP));
+  ::shutdown(other.fd(), SHUT_RDWR);
+  EXPECT_EQ(WaitChild(), 0);
+}
+
+// A peer holds a bounded number of objects, and a bounded number of connections is served at once.
+TEST_F(OutOfProcess, ObjectsPerPeerAndConnectionsAreBounded) {
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  RawPeer peer(path);
+  const std::uint32_t id = peer.Create();
+  ASSERT_NE(id, 0u);
+  int served = 0;
+  HRESULT last = S_OK;
+  for (int i = 0; i < 400 && SUCCEEDED(last); ++i) {
+    peer.Send(2, RawPeer::GuidBody(id, IID_IDispatch));
+    std::uint32_t v;
+    ASSERT_TRUE(peer.Reply(last, v));
+    if (SUCCEEDED(last)) ++served;
+  }
+  EXPECT_EQ(last, E_OUTOFMEMORY);
+  EXPECT_LT(served, 400);
+  EXPECT_EQ(peer.Invoke(id, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}), S_OK);  // what it holds still works
+
+  std::vector<std::unique_ptr<RawPeer>> more;
+  for (size_t i = 1; i < ComLocalServer::kMaxConnections; ++i) {
+    more.push_back(std::make_unique<RawPeer>(path));
+    ASSERT_NE(more.back()->Create(), 0u);  // served, and so counted
+  }
+  RawPeer refused(path);
+  ASSERT_TRUE(refused.ok());  // the socket takes it; the server closes it at once
+  std::uint8_t byte;
+  EXPECT_EQ(::recv(refused.fd(), &byte, 1, 0), 0);
+  more.clear();
+  EXPECT_EQ(peer.Invoke(id, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}), S_OK);
+}
+
+// A client's call on a server that answers only part of a frame, or nothing, ends at the peer
+// time-out and the connection is dropped.
+TEST(OutOfProcessStart, AServerThatAnswersPartOfAFrameEndsTheCallInTime) {
+  ScratchFolder dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  std::thread server([listener] {
+    const int fd = ::accept(listener, nullptr, nullptr);
+    std::uint8_t buf[256];
+    ::recv(fd, buf, sizeof buf, 0);
+    const std::uint8_t part[] = {13, 0, 0, 0, kReplyKind, 1};  // a reply's length and two of its bytes
+    ::send(fd, part, sizeof part, MSG_NOSIGNAL);
+    while (::recv(fd, buf, sizeof buf, 0) > 0) {
+    }
+    ::close(fd);
+  });
+  ComLocalServer::Instance().SetPeerTimeoutMs(300);
+  IDispatch* d = nullptr;
+  EXPECT_EQ(
+      CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+      RPC_E_TIMEOUT);
+  EXPECT_EQ(d, nullptr);
+  server.join();  // it saw the connection close
+  ComLocalServer::Instance().SetPeerTimeoutMs(10000);
+  ComLocalServer::Instance().Shutdown();
+  ::close(listener);
 }
 
 TEST(OutOfProcessStart, UnregisteredClassIsReported) {
