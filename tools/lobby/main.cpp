@@ -10,10 +10,9 @@
 #include <string>
 
 #include "platform/com/ComApi.h"
-#include "platform/com/ComError.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/LocalServer.h"
 #include "tools/lobby/LobbyLaunch.h"
+#include "tools/lobby/LobbySession.h"
 
 namespace {
 volatile sig_atomic_t g_stop = 0;
@@ -51,37 +50,7 @@ int main(int argc, char** argv) {
 
   CoInitialize(nullptr);
   RegisterStartGameProxy();
-  int status = 0;
-  try {
-    CComPtr<IStartGame> game;
-    const HRESULT hr = CoCreateInstance(CLSID_StartGame, nullptr, CLSCTX_LOCAL_SERVER, IID_IStartGame,
-                                        reinterpret_cast<void**>(&game));
-    if (hr == REGDB_E_CLASSNOTREG)
-      std::fprintf(
-          stderr,
-          "tavelo-lobby: StartGame is not registered; run the game window once (tavelo -RegServer)\n");
-    ThrowIfFailed(hr);
-
-    CAgreeOrNotSink sink([](SHORT roomno, SHORT isagree, LONG joined) {
-      std::printf("AgreeOrNot roomno=%d isagree=%d joined_id=%ld\n", roomno, isagree,
-                  static_cast<long>(joined));
-      std::fflush(stdout);
-    });
-    const DWORD cookie = AdviseAgreeOrNot(game, &sink);
-    ThrowIfFailed(MakeLobbyCalls(game, table));
-    std::printf("tavelo-lobby: the game window is open; Ctrl-C lets it go\n");
-    std::fflush(stdout);
-
-    // The game window's process ends when its window closes; the connection goes with it.
-    while (!g_stop && ComLocalServer::Instance().HasConnections()) ComLocalServer::Instance().Pump(200);
-    if (!g_stop) std::printf("tavelo-lobby: the game window has closed\n");
-    UnadviseAgreeOrNot(game, cookie);
-    game.Release();
-  } catch (const _com_error& e) {
-    std::fprintf(stderr, "tavelo-lobby: %s\n", e.ErrorMessage().c_str());
-    status = 1;
-  }
-  ComLocalServer::Instance().Shutdown();
+  const int status = RunLobbySession(table, g_stop, stdout, stderr);
   ReapServers();
   CoUninitialize();
   return status;

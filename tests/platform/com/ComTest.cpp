@@ -489,9 +489,12 @@ TEST_F(OutOfProcess, APeerThatReadsNothingIsDisconnectedAndHoldsNobodyUp) {
   const std::uint32_t id = deaf.Create();
   ASSERT_NE(id, 0u);
   const std::vector<std::uint8_t> call = deaf.Frame(4, RawPeer::InvokeBody(id, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}));
-  for (int i = 0; i < 20000; ++i)
-    if (::send(deaf.fd(), call.data(), call.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(call.size()))
-      break;
+  // Far more answers than the socket buffers hold. A server that blocks on its answers stops
+  // reading too, and these sends then end at their time limit.
+  timeval limit{5, 0};
+  ::setsockopt(deaf.fd(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+  for (int i = 0; i < 40000; ++i)
+    if (::send(deaf.fd(), call.data(), call.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(call.size())) break;
   const std::uint32_t otherId = other.Create();
   ASSERT_NE(otherId, 0u);
   EXPECT_EQ(other.Invoke(otherId, 1, 2, {VT_I4, 0, 1, 0, 0, 0, VT_I2, 0, 2, 0}), S_OK);
