@@ -25,17 +25,24 @@ namespace backend {
 
 namespace {
 
+// What one client may leave unread before it is let go: far more than any answer.
+constexpr size_t kMaxUnread = 1 << 20;
+
 struct Client {
   int fd = -1;
   int watch = 0;
   std::string in;
+  std::string out;  // answers the client has not read yet
   bool waitingForIdle = false;
+  bool broken = false;  // closed once the current event is handled
 };
 
 struct Channel {
   int listenFd = -1;
   int listenWatch = 0;
   std::string path;
+  dev_t dev = 0;  // the socket file this channel made, removed only if it is still there
+  ino_t ino = 0;
   std::vector<Client*> clients;
   bool hookInstalled = false;
 };
@@ -45,25 +52,31 @@ Channel& State() {
   return channel;
 }
 
-void Reply(Client& c, const std::string& line) {
-  std::string out = line + "\n";
-  const char* p = out.data();
-  size_t left = out.size();
-  while (left > 0) {
-    const ssize_t n = ::send(c.fd, p, left, MSG_NOSIGNAL);
+// Writes what the socket takes now; the rest waits for it to become writable. Nothing here waits
+// on the client.
+void Flush(Client& c) {
+  while (!c.out.empty() && !c.broken) {
+    const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      p += n;
-      left -= static_cast<size_t>(n);
+      c.out.erase(0, static_cast<size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{c.fd, POLLOUT, 0};
-      ::poll(&pfd, 1, 1000);
-      continue;
-    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    c.broken = true;
+  }
+  if (!c.broken) ui::SetFdEvents(c.watch, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)));
+}
+
+void Reply(Client& c, const std::string& line) {
+  if (c.broken) return;
+  if (c.out.size() + line.size() + 1 > kMaxUnread) {  // a client that does not read is let go
+    c.broken = true;
     return;
   }
+  c.out += line;
+  c.out += '\n';
+  Flush(c);
 }
 
 void CloseClient(Client* c) {
@@ -149,6 +162,7 @@ void Execute(Client& c, const std::string& line) {
 }
 
 void OnClientReadable(Client* c) {
+  if (c->broken) return CloseClient(c);
   char buf[4096];
   const ssize_t n = ::recv(c->fd, buf, sizeof buf, 0);
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
@@ -168,27 +182,46 @@ void OnClientReadable(Client* c) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) Execute(*c, line);
   }
+  if (c->broken) CloseClient(c);
+}
+
+void OnClientEvent(Client* c, short revents) {
+  if (revents & POLLOUT) Flush(*c);
+  if (c->broken) return CloseClient(c);
+  if (revents & (POLLIN | POLLHUP | POLLERR)) OnClientReadable(c);
+}
+
+bool PeerIsSameUser(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
 void OnAccept() {
   Channel& s = State();
   const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) return;
+  if (!PeerIsSameUser(fd)) {  // only the user who runs the program may drive it
+    ::close(fd);
+    return;
+  }
   auto* c = new Client;
   c->fd = fd;
   s.clients.push_back(c);
-  c->watch = ui::RegisterFd(fd, POLLIN, [c](int, short) { OnClientReadable(c); });
+  c->watch = ui::RegisterFd(fd, POLLIN, [c](int, short revents) { OnClientEvent(c, revents); });
 }
 
 // The loop has nothing left to do: answer the clients that wait for that, then wait as the loop
 // would have.
 void OnLoopIdle(int timeoutMs) {
   bool answered = false;
-  for (Client* c : State().clients) {
+  const std::vector<Client*> clients = State().clients;
+  for (Client* c : clients) {
     if (!c->waitingForIdle) continue;
     c->waitingForIdle = false;
     Reply(*c, "idle");
     answered = true;
+    if (c->broken) CloseClient(c);
   }
   if (!answered) ui::PollForEvents(timeoutMs);
 }
@@ -207,17 +240,30 @@ bool StartControlChannel(const char* path) {
   std::strcpy(addr.sun_path, path);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  ::unlink(path);
+  // Whatever is at the path already stays (bind fails on it), except a socket of this user's that
+  // nobody listens on any more: an earlier run's, taken over.
+  if (struct stat old {}; ::lstat(path, &old) == 0 && S_ISSOCK(old.st_mode) && old.st_uid == ::getuid()) {
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
+        errno == ECONNREFUSED)
+      ::unlink(path);
+    if (probe >= 0) ::close(probe);
+  }
   const mode_t oldMask = ::umask(0077);  // only the owner may drive the program
   const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  const int bindError = errno;
   ::umask(oldMask);
-  if (!bound || ::listen(fd, 4) != 0) {
+  struct stat st {};
+  if (!bound || ::listen(fd, 4) != 0 || ::lstat(path, &st) != 0) {
     ::close(fd);
-    std::fprintf(stderr, "tavelo: cannot listen on the control socket %s\n", path);
+    std::fprintf(stderr, "tavelo: cannot listen on the control socket %s%s\n", path,
+                 !bound && bindError == EADDRINUSE ? ": something is already there" : "");
     return false;
   }
   s.listenFd = fd;
   s.path = path;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
   s.listenWatch = ui::RegisterFd(fd, POLLIN, [](int, short) { OnAccept(); });
   ui::SetIdleHook(OnLoopIdle);
   s.hookInstalled = true;
@@ -235,7 +281,8 @@ void StopControlChannel() {
   if (s.listenFd >= 0) {
     ui::UnregisterFd(s.listenWatch);
     ::close(s.listenFd);
-    ::unlink(s.path.c_str());
+    struct stat st {};
+    if (::lstat(s.path.c_str(), &st) == 0 && st.st_dev == s.dev && st.st_ino == s.ino) ::unlink(s.path.c_str());
     s.listenFd = -1;
   }
   if (s.hookInstalled) {

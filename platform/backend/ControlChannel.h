@@ -13,7 +13,11 @@
 //                      rectangle, the screen point of its client origin, its text), then "end"
 //
 // Without the variable nothing listens. Input is queued as a backend's input is; the replies come
-// from the user-interface thread.
+// from the user-interface thread. Only a client of the same user is served; a path where something
+// already is is left alone and the channel does not start (an earlier run's socket that nobody
+// listens on is taken over); answers are queued for a client and
+// written as it reads them, and a client that leaves too much unread is let go, so the program never
+// waits on a client.
 #pragma once
 
 namespace backend {

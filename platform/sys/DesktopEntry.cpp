@@ -1,7 +1,11 @@
 #include "platform/sys/DesktopEntry.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/base/HostPath.h"
 #include "platform/sys/AtomicFile.h"
@@ -14,10 +18,22 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
 }
 }  // namespace
 
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  // Without HOME, the password database's entry of the user; never a shared folder.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return std::string();
+}
+
 std::string DataHome() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share";
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.local/share";
 }
 
 std::string DesktopExecLine(const CString& program) {
@@ -41,6 +57,7 @@ std::string DesktopExecLine(const CString& program) {
 
 bool WriteRecordAssociation(const CString& program) {
   const std::string base = DataHome();
+  if (base.empty()) return false;
   const std::string desktop =
       "[Desktop Entry]\n"
       "Type=Application\n"

@@ -11,5 +11,7 @@
 std::string DesktopExecLine(const CString& program);
 // Writes applications/tavelo.desktop and mime/packages/tavelo.xml; false when either failed.
 bool WriteRecordAssociation(const CString& program);
-// The data folder used ($XDG_DATA_HOME or ~/.local/share).
+// The user's home folder: $HOME, else the password database's; empty when neither is known.
+std::string HomeFolder();
+// The data folder used ($XDG_DATA_HOME or ~/.local/share); empty without a home folder.
 std::string DataHome();

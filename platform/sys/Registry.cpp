@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/Cp936.h"
+#include "platform/base/Debug.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/DesktopEntry.h"
 
@@ -141,13 +143,19 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return parts;
 }
 
-std::string HivePath(Hive hive) { return RegistryFolder() + "/" + kHiveFiles[hive]; }
+// Empty when the store has no usable folder.
+std::string HivePath(Hive hive) {
+  const std::string folder = RegistryFolder();
+  return folder.empty() ? std::string() : folder + "/" + kHiveFiles[hive];
+}
 
 // Reads a hive; a missing or damaged file reads as far as it is sound (an empty hive at worst).
 HiveData Load(Hive hive) {
   HiveData data;
   data[""].path = "";
-  std::ifstream in(HivePath(hive), std::ios::binary);
+  const std::string path = HivePath(hive);
+  if (path.empty()) return data;
+  std::ifstream in(path, std::ios::binary);
   std::string line;
   Key* current = nullptr;
   while (std::getline(in, line)) {
@@ -188,17 +196,19 @@ bool Save(Hive hive, const HiveData& data) {
       }
     }
   }
+  const std::string target = HivePath(hive);
+  if (target.empty()) return false;
   const std::string text = out.str();
-  return WriteFileAtomically(HivePath(hive), text.data(), text.size());
+  return WriteFileAtomically(target, text.data(), text.size());
 }
 
 // Holds the hive's lock file for a read-modify-write.
 class HiveLock {
  public:
   explicit HiveLock(Hive hive) {
-    std::error_code ec;
-    std::filesystem::create_directories(RegistryFolder(), ec);
-    m_fd = ::open((HivePath(hive) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = HivePath(hive);
+    if (path.empty()) return;
+    m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
   }
   ~HiveLock() {
@@ -241,8 +251,28 @@ HKEY NewHandle(Hive hive, const std::string& path) {
 }  // namespace
 
 std::string RegistryFolder() {
-  if (const char* env = std::getenv("TAVELO_REGISTRY"); env && *env) return env;
-  return DataHome() + "/tavelo/registry";
+  std::string folder;
+  if (const char* env = std::getenv("TAVELO_REGISTRY"); env && *env) {
+    folder = env;
+  } else {
+    const std::string data = DataHome();
+    if (data.empty()) {
+      DebugPrintf("registry: no home folder is known; the store is not used\n");
+      return std::string();
+    }
+    folder = data + "/tavelo/registry";
+  }
+  // The store names the programs that COM starts: its folder is the user's own and only theirs.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    DebugPrintf("registry: %s is not a folder of this user's; the store is not used\n", folder.c_str());
+    return std::string();
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return std::string();
+  return folder;
 }
 
 LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*, PHKEY result,

@@ -1,7 +1,10 @@
 // The registry: a file-backed store of the hives HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and
 // HKEY_CURRENT_USER, with keys (names compared without case), string (REG_SZ) and DWORD values.
 // The store lives in the folder named by TAVELO_REGISTRY, else $XDG_DATA_HOME/tavelo/registry (or
-// ~/.local/share/tavelo/registry). Each change rewrites its hive file atomically (a temporary file
+// ~/.local/share/tavelo/registry, the home folder from the password database when HOME is unset).
+// The folder must be the user's own (it is made with mode 0700, and tightened to it); another
+// user's folder, or no home folder at all, leaves the store unusable: reads find nothing and
+// writes fail. Each change rewrites its hive file atomically (a temporary file
 // renamed into place) under a lock, so other processes see either the old or the new hive.
 // Names and values are CP936 in the program and UTF-8 in the files.
 #pragma once
@@ -66,5 +69,5 @@ LSTATUS RegDeleteTree(HKEY key, LPCSTR subKey);
 bool RegGetString(HKEY root, const char* path, const char* name, CString* value);
 bool RegGetDword(HKEY root, const char* path, const char* name, DWORD* value);
 bool RegKeyExists(HKEY root, const char* path);
-// The folder the store uses now.
+// The folder the store uses now, made if missing; empty when it is not usable.
 std::string RegistryFolder();

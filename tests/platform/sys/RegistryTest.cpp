@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sys/Registry.h"
 #include "platform/base/Cp936.h"
+#include "platform/sys/DesktopEntry.h"
 #include "tests/platform/sys/SysTestSupport.h"
 
 namespace {
@@ -79,6 +85,55 @@ TEST_F(RegistryTest, DamagedFileReadsAsFarAsItIsSound) {
   CString s;
   EXPECT_TRUE(RegGetString(HKEY_CURRENT_USER, "Good", "name", &s));
   EXPECT_EQ(s, "value");
+}
+
+// The store names the program COM starts, so its folder must be the user's alone.
+TEST(RegistryFolder, IsTheUsersOwnAndNeverASharedOne) {
+  ScratchFolder dir;
+  {
+    // Without HOME or XDG_DATA_HOME the home folder comes from the password database, not /tmp.
+    ScopedEnv home("HOME", "");
+    ScopedEnv xdg("XDG_DATA_HOME", "");
+    const passwd* me = ::getpwuid(::getuid());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(DataHome(), std::string(me->pw_dir) + "/.local/share");
+  }
+  const DWORD one = 1;
+  auto write = [&] {
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\x", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const bool ok = RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+  };
+  // A folder of the user's that others could write to is tightened before use.
+  const std::string loose = dir.path() + "/loose";
+  ASSERT_EQ(::mkdir(loose.c_str(), 0777), 0);
+  ::chmod(loose.c_str(), 0777);
+  {
+    ScopedEnv reg("TAVELO_REGISTRY", loose);
+    EXPECT_TRUE(write());
+    struct stat st;
+    ASSERT_EQ(::stat(loose.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  // A link to a folder is refused, and so is another user's folder.
+  const std::string link = dir.path() + "/link";
+  ASSERT_EQ(::symlink(loose.c_str(), link.c_str()), 0);
+  {
+    ScopedEnv reg("TAVELO_REGISTRY", link);
+    EXPECT_FALSE(write());
+    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID\\x"));
+  }
+  if (::getuid() == 0) {
+    const std::string theirs = dir.path() + "/theirs";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ScopedEnv reg("TAVELO_REGISTRY", theirs);
+    EXPECT_FALSE(write());
+    EXPECT_TRUE(std::filesystem::is_empty(theirs));
+  }
 }
 
 }  // namespace
