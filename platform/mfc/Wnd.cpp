@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Controls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/GdiObjects.h"
@@ -69,6 +70,7 @@ void AfxRegisterFrameworkClasses() {
     ui::SetCreateHook(&AfxBindCreatingWindow);
     hooked = true;
   }
+  controls::RegisterControlClasses();
   RegisterIfMissing(AfxWndClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW),
                     nullptr);
   RegisterIfMissing(AfxFrameOrViewClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
@@ -183,6 +185,27 @@ HWND CWnd::Detach() {
   }
   m_hWnd = nullptr;
   return h;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+  if (!hwnd || !::IsWindow(hwnd) || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
+  Temporaries().erase(hwnd);
+  m_hWnd = hwnd;
+  ui::SetWindowObject(hwnd, this);
+  m_pfnSuper = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWL_WNDPROC));
+  if (m_pfnSuper == &AfxWndProc) m_pfnSuper = nullptr;
+  ::SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+  return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (!parent) return FALSE;
+  return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+void AfxHookWindowCreate(CWnd* wnd) {
+  AfxRegisterFrameworkClasses();
+  t_creating = wnd;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {

@@ -61,6 +61,10 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandlePermanent(HWND hwnd);
   BOOL Attach(HWND hwnd);
   HWND Detach();
+  // Binds this object to an existing window and routes its messages through the object first; the
+  // window's own procedure becomes the default handling (DDX_Control binds dialog items this way).
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
   // Creation. A null class name uses the framework's "AfxWnd" class.
   virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
@@ -259,6 +263,9 @@ class CWndGuard {
   HWND m_hwnd;
 };
 
+// The next window created on this thread is bound to `wnd` (before WM_NCCREATE), as CreateEx does;
+// for windows made by someone else's call (a dialog made from its template).
+void AfxHookWindowCreate(CWnd* wnd);
 // The window procedure of every window bound to a CWnd.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Registers a window class with these attributes (once) and returns its name.

@@ -433,6 +433,7 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F4 = 0x73;
 
 // Standard cursors (LoadCursor with a null instance).
 #define IDC_ARROW (reinterpret_cast<LPCSTR>(std::uintptr_t{32512}))

@@ -1,0 +1,21 @@
+#include "platform/controls/Controls.h"
+
+namespace controls {
+
+void RegisterStaticClass();
+void RegisterButtonClass();
+void RegisterEditClass();
+void RegisterComboBoxClass();
+void RegisterToolTipClass();
+void RegisterDialogClass();
+
+void RegisterControlClasses() {
+  RegisterStaticClass();
+  RegisterButtonClass();
+  RegisterEditClass();
+  RegisterComboBoxClass();
+  RegisterToolTipClass();
+  RegisterDialogClass();
+}
+
+}  // namespace controls
