@@ -34,6 +34,12 @@ constexpr WORD DC_HASDEFID = 0x534B;
 namespace controls {
 
 struct DialogItem {
+  DialogItem() = default;
+  DialogItem(const char* cls, std::string txt, int itemId, short ix, short iy, short icx, short icy, DWORD st,
+             DWORD ex = 0, bool hide = false, std::vector<std::string> data = {})
+      : className(cls), text(std::move(txt)), id(itemId), x(ix), y(iy), cx(icx), cy(icy), style(st), exStyle(ex),
+        hidden(hide), initialData(std::move(data)) {}
+
   const char* className = nullptr;  // one of the class names of Controls.h, or any registered class
   std::string text;
   int id = 0;

@@ -52,13 +52,13 @@ class DialogWindow : public Control {
       case WM_ENABLE:
         return 0;
       case WM_SETTEXT:
+      case WM_NCCALCSIZE:
+      case WM_NCPAINT:
         return DefWindowProc(hwnd, msg, wParam, lParam);
-      case WM_PAINT:
       case WM_KEYDOWN:
-        if (msg == WM_KEYDOWN) {
-          HandleDialogKey(hwnd, hwnd, static_cast<UINT>(wParam));
-          return 0;
-        }
+        HandleDialogKey(hwnd, hwnd, static_cast<UINT>(wParam));
+        return 0;
+      case WM_PAINT:
         return DefWindowProc(hwnd, msg, wParam, lParam);
       default:
         return Control::Proc(msg, wParam, lParam);

@@ -7,6 +7,7 @@
 
 #include "platform/backend/Backends.h"
 #include "platform/base/Cp936.h"
+#include "platform/controls/Controls.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Message.h"
@@ -167,6 +168,14 @@ void UiDriver::ClickChild(HWND parent, int id) {
   HWND child = FindById(parent, id);
   ASSERT_NE(child, nullptr) << "no child with id " << id;
   ClickCenter(child);
+}
+
+void UiDriver::TypeInto(HWND parent, int id, const std::string& cp936) {
+  HWND child = FindById(parent, id);
+  ASSERT_NE(child, nullptr) << "no child with id " << id;
+  SetFocus(child);
+  SendMessage(child, EM_SETSEL, 0, -1);
+  Type(cp936);
 }
 
 // ---- finding ----

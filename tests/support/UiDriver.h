@@ -66,6 +66,8 @@ class UiDriver {
   void Type(const std::string& cp936);
   // Clicks the middle of the child with that id.
   void ClickChild(HWND parent, int id);
+  // Gives the child with that id the focus with all its text selected (as Tab does), then types.
+  void TypeInto(HWND parent, int id, const std::string& cp936);
   static POINT ToScreen(HWND hwnd, POINT client);
 
   // Finding windows (null when none). Class names ignore case; texts are substrings.
