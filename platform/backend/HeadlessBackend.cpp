@@ -38,22 +38,27 @@ std::unique_ptr<ui::Backend> CreateHeadlessBackend(SIZE screen) {
 }
 std::unique_ptr<ui::Backend> CreateHeadlessBackend() { return CreateHeadlessBackend(ScreenSetting()); }
 
-std::unique_ptr<ui::Backend> CreateBackend() {
+std::unique_ptr<ui::Backend> CreateBackend(std::string* error) {
   const char* which = std::getenv("TAVELO_BACKEND");
   bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
                  (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
-  bool wantSdl = which ? std::strcmp(which, "sdl") == 0 : display;
-  if (wantSdl) {
-    if (auto b = CreateSdlBackend()) return b;
-    std::fprintf(stderr, "tavelo: the SDL backend could not start; running headless\n");
+  if (which && *which && std::strcmp(which, "sdl") != 0 && std::strcmp(which, "headless") != 0) {
+    if (error) *error = std::string("TAVELO_BACKEND=") + which + " is not a backend: use sdl or headless";
+    return nullptr;
   }
-  return CreateHeadlessBackend();
+  bool wantSdl = which && *which ? std::strcmp(which, "sdl") == 0 : display;
+  if (!wantSdl) return CreateHeadlessBackend();
+  std::string why;
+  if (auto b = CreateSdlBackend(&why)) return b;
+  if (error) *error = "the sdl backend cannot open the display" + (why.empty() ? std::string() : ": " + why);
+  return nullptr;
 }
 
-ui::Backend* StartBackend() {
+ui::Backend* StartBackend(std::string* error) {
   static std::unique_ptr<ui::Backend> backend;
   if (!backend) {
-    backend = CreateBackend();
+    backend = CreateBackend(error);
+    if (!backend) return nullptr;
     ui::SetBackend(backend.get());
     // Tests in another process drive a headless program through its control channel, when they
     // name its socket in TAVELO_CONTROL_SOCKET.

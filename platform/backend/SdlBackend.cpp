@@ -1,17 +1,31 @@
-// The sdl backend: one SDL2 window showing the composed screen 1:1, its input fed to the window
-// manager, sounds through SDL audio. On X11 the loop sleeps in poll() on the X connection.
+// The sdl backend: every top-level window in a borderless SDL2 window of its own, at its place and
+// size on the real screen, presented from its surface through the window's framebuffer (shared
+// memory with the X server, no renderer, no OpenGL). The window manager's part (moving, iconifying,
+// focus, stacking, the taskbar) stays with the desktop's window manager; what it does comes back to
+// the window manager here as input. On X11 the loop sleeps in poll() on the X connection.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/XShape.h"
+#include "platform/base/Cp936.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/SurfaceDC.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
+#include "platform/ui/Window.h"
 
 namespace backend {
 
@@ -73,71 +87,157 @@ ui::MouseButton ButtonOf(Uint8 b) {
   return ui::MouseButton::Left;
 }
 
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// Tooltips and windows that never take activation float above everything, unmanaged.
+bool IsFloating(const ui::TopLevelWindow& t) {
+  if (t.exStyle & WS_EX_NOACTIVATE) return true;
+  char cls[64] = {};
+  GetClassName(t.hwnd, cls, sizeof cls);
+  return strcasecmp(cls, "tooltips_class32") == 0;
+}
+
+// The visible part of a window: its region, less the pixels of its colour key (layered windows are
+// shown opaque otherwise). Rectangles in window coordinates; `all` when nothing is cut away.
+std::vector<ShapeRect> ShapeOf(const ui::TopLevelWindow& t, bool* all) {
+  const Surface& s = *t.surface;
+  Region shape = Region::FromRect(RECT{0, 0, s.width, s.height});
+  if (t.shaped) {
+    Region r;
+    for (const RECT& rc : t.shape) r = Region::Combine(r, Region::FromRect(rc), RGN_OR);
+    shape = Region::Combine(shape, r, RGN_AND);
+  }
+  if (t.layeredFlags & LWA_COLORKEY) {
+    const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(t.layeredKey)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(t.layeredKey)) << 8) |
+                              GetBValue(t.layeredKey);
+    Region keep;
+    for (int y = 0; y < s.height; ++y) {
+      std::vector<std::pair<int, int>> runs;
+      const std::uint32_t* row = s.Row(y);
+      for (int x = 0; x < s.width;) {
+        while (x < s.width && (row[x] & 0xFFFFFFu) == key) ++x;
+        int start = x;
+        while (x < s.width && (row[x] & 0xFFFFFFu) != key) ++x;
+        if (x > start) runs.emplace_back(start, x);
+      }
+      for (auto [a, b] : runs) keep = Region::Combine(keep, Region::FromRect(RECT{a, y, b, y + 1}), RGN_OR);
+    }
+    shape = Region::Combine(shape, keep, RGN_AND);
+  }
+  *all = !t.shaped && !(t.layeredFlags & LWA_COLORKEY);
+  std::vector<ShapeRect> out;
+  for (const RECT& r : shape.Rects())
+    out.push_back(ShapeRect{static_cast<int>(r.left), static_cast<int>(r.top),
+                            static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
+  return out;
+}
+
+// One top-level window's SDL window and what was last asked of it.
+struct Native {
+  SDL_Window* window = nullptr;
+  Uint32 id = 0;
+  ::Window xwindow = 0;
+  RECT asked{};        // position and size last asked for (or reported by the window manager)
+  bool shown = false;  // mapped by us
+  bool minimized = false;
+  bool topmost = false;
+  bool primed = false;  // the first frame is the X window's background until it is exposed
+  HWND owner = nullptr;
+  std::string text;
+  HICON icon = nullptr;
+  bool hasShape = false;
+  std::vector<ShapeRect> shape;
+};
+
 class SdlBackend : public ui::Backend {
  public:
   ~SdlBackend() override {
+    for (auto& [h, n] : m_windows) SDL_DestroyWindow(n.window);
     for (SDL_Cursor* c : m_cursors)
       if (c) SDL_FreeCursor(c);
     if (m_audio) SDL_CloseAudioDevice(m_audio);
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_leader) SDL_DestroyWindow(m_leader);
     SDL_Quit();
   }
 
   bool Start() {
+    // Window surfaces are presented by the X server itself: no renderer, so no OpenGL is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that focuses a window is a click too (a message box's button after a click elsewhere).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing a window is the program's business (WM_CLOSE), not a request to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "tavelo: SDL: %s\n", SDL_GetError());
+      m_error = SDL_GetError();
       return false;
     }
-    m_size = SIZE{1024, 768};
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+      m_size = SIZE{bounds.w, bounds.h};
+    m_work = RECT{0, 0, m_size.cx, m_size.cy};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 640 && usable.h >= 480)
-      m_size = SIZE{usable.w, usable.h};
-    if (const char* v = std::getenv("TAVELO_SCREEN")) {
-      int w = 0, h = 0;
-      if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192)
-        m_size = SIZE{w, h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      m_work = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    // A hidden window that is never shown: the X connection to wait on exists before any other.
+    m_leader = SDL_CreateWindow("tavelo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!m_leader) {
+      m_error = SDL_GetError();
+      return false;
     }
-    m_window =
-        SDL_CreateWindow("tavelo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_size.cx, m_size.cy, 0);
-    if (!m_window) return false;
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) return false;
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  m_size.cx, m_size.cy);
-    if (!m_texture) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11)
-      m_fd = ConnectionNumber(info.info.x11.display);
+    if (SDL_GetWindowWMInfo(m_leader, &info) && info.subsystem == SDL_SYSWM_X11) {
+      m_display = info.info.x11.display;
+      m_fd = ConnectionNumber(m_display);
+      m_haveShape = HasShapeExtension(m_display);
+    }
     SDL_StartTextInput();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) m_haveAudio = true;
+    // Sound only where a device exists: without one the program is silent and says nothing.
+    const char* quiet = std::getenv("TAVELO_NO_SOUND");
+    if (!(quiet && *quiet) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+      m_haveAudio = SDL_GetNumAudioDevices(0) > 0;
     return true;
   }
 
+  const std::string& Error() const { return m_error; }
+
   const char* Name() const override { return "sdl"; }
   SIZE ScreenSize() const override { return m_size; }
+  RECT WorkArea() const override { return m_work; }
   int EventFd() const override { return m_fd; }
-  int MaxWaitMs() const override { return m_fd >= 0 ? 500 : 10; }
+  int MaxWaitMs() const override {
+    // Events that Xlib or SDL already read off the connection leave nothing for poll() to see.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+    return m_fd >= 0 ? 500 : 10;
+  }
 
   void PumpEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_MOUSEMOTION:
-          ui::InjectMouseMove(POINT{e.motion.x, e.motion.y});
+          if (HWND h = WindowOf(e.motion.windowID))
+            ui::InjectMouseMoveIn(h, OnScreen(e.motion.windowID, e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          ui::InjectMouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                                POINT{e.button.x, e.button.y});
+          if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && m_swallowRelease) {
+            m_swallowRelease = false;
+            break;
+          }
+          if (HWND h = WindowOf(e.button.windowID))
+            ui::InjectMouseButtonIn(h, ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                    OnScreen(e.button.windowID, e.button.x, e.button.y));
           break;
         case SDL_MOUSEWHEEL: {
           int x = 0, y = 0;
           SDL_GetMouseState(&x, &y);
-          ui::InjectMouseWheel(e.wheel.y * 120, POINT{x, y});
+          if (HWND h = WindowOf(e.wheel.windowID))
+            ui::InjectMouseWheelIn(h, e.wheel.y * 120, OnScreen(e.wheel.windowID, x, y));
           break;
         }
         case SDL_KEYDOWN:
@@ -147,12 +247,11 @@ class SdlBackend : public ui::Backend {
         case SDL_TEXTINPUT:
           ui::InjectText(e.text.text);
           break;
-        case SDL_QUIT:
+        case SDL_QUIT:  // a signal (Ctrl-C in the terminal)
           ui::RequestClose();
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) ui::RequestClose();
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_exposed = true;
+          OnWindowEvent(e.window);
           break;
         default:
           break;
@@ -161,13 +260,75 @@ class SdlBackend : public ui::Backend {
   }
 
   void Idle() override {
-    if (!ui::IsScreenDirty() && !m_exposed) return;
-    m_exposed = false;
-    const Surface& s = ui::GetScreen();
-    SDL_UpdateTexture(m_texture, nullptr, s.pixels.data(), s.width * 4);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    std::vector<ui::TopLevelWindow> tops = ui::GetTopLevelWindows();
+    // Windows that are gone take their SDL windows with them.
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+      bool alive = std::any_of(tops.begin(), tops.end(), [&](const auto& t) { return t.hwnd == it->first; });
+      if (alive) {
+        ++it;
+        continue;
+      }
+      m_byId.erase(it->second.id);
+      SDL_DestroyWindow(it->second.window);
+      it = m_windows.erase(it);
+    }
+    // Bottom first, so that windows shown together stack as the window manager has them.
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) Sync(*it);
+    HWND active = GetActiveWindow();
+    if (active != m_active) {
+      m_active = active;
+      auto n = m_windows.find(active);
+      if (n != m_windows.end() && n->second.shown && !n->second.minimized && n->second.id != m_focused)
+        SDL_RaiseWindow(n->second.window);
+    }
+  }
+
+  bool BeginWindowMove(HWND hwnd) override {
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end() || !it->second.shown) return false;
+    // Without a window manager that moves windows, the loop follows the pointer itself.
+    if (!m_display || !WindowManagerMoves()) return false;
+    // Only while the button is still down: a window manager handed a move after the release would
+    // carry the window about until the next click.
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask) ||
+        !(mask & Button1Mask))
+      return false;
+    Native& n = it->second;
+    XUngrabPointer(m_display, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = n.xwindow;
+    ev.xclient.message_type = XInternAtom(m_display, "_NET_WM_MOVERESIZE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = x;
+    ev.xclient.data.l[1] = y;
+    ev.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+    ev.xclient.data.l[3] = Button1;
+    ev.xclient.data.l[4] = 1;  // a normal application
+    XSendEvent(m_display, DefaultRootWindow(m_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    // The release goes to the window manager now; SDL still counts the button as held, so that the
+    // next press would be lost. A release of our own clears it, and is not passed on.
+    XEvent up{};
+    up.xbutton.type = ButtonRelease;
+    up.xbutton.display = m_display;
+    up.xbutton.window = n.xwindow;
+    up.xbutton.root = DefaultRootWindow(m_display);
+    SDL_GetWindowPosition(n.window, &wx, &wy);
+    up.xbutton.x = x - wx;
+    up.xbutton.y = y - wy;
+    up.xbutton.x_root = x;
+    up.xbutton.y_root = y;
+    up.xbutton.button = Button1;
+    up.xbutton.state = Button1Mask;
+    up.xbutton.same_screen = True;
+    XSendEvent(m_display, n.xwindow, False, ButtonReleaseMask, &up);
+    XFlush(m_display);
+    m_swallowRelease = true;
+    return true;
   }
 
   void PlayWave(const std::vector<std::uint8_t>& wave, bool) override {
@@ -184,7 +345,11 @@ class SdlBackend : public ui::Backend {
       want.channels = static_cast<Uint8>(info.channels);
       want.samples = 1024;
       m_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
-      if (!m_audio) return;
+      if (!m_audio) {
+        // Once is enough: the device is not there, the program goes on silently.
+        m_haveAudio = false;
+        return;
+      }
     }
     SDL_ClearQueuedAudio(m_audio);
     SDL_QueueAudio(m_audio, wave.data() + info.dataOffset, static_cast<Uint32>(info.dataSize));
@@ -215,23 +380,320 @@ class SdlBackend : public ui::Backend {
   }
 
  private:
-  SDL_Window* m_window = nullptr;
-  SDL_Renderer* m_renderer = nullptr;
-  SDL_Texture* m_texture = nullptr;
+  HWND WindowOf(Uint32 id) const {
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+  }
+
+  // A point in an SDL window on the screen, by where the X server has that window: the window
+  // manager's word, which can be behind what the program last asked for while it moves the window.
+  POINT OnScreen(Uint32 id, int x, int y) const {
+    int wx = 0, wy = 0;
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_GetWindowPosition(w, &wx, &wy);
+    return POINT{wx + x, wy + y};
+  }
+
+  Native* NativeOf(Uint32 id) {
+    HWND h = WindowOf(id);
+    auto it = m_windows.find(h);
+    return it == m_windows.end() ? nullptr : &it->second;
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& e) {
+    HWND h = WindowOf(e.windowID);
+    Native* n = NativeOf(e.windowID);
+    if (!h || !n) return;
+    switch (e.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+        if (n->primed && m_display) {
+          XSetWindowBackgroundPixmap(m_display, n->xwindow, None);
+          n->primed = false;
+        }
+        SDL_UpdateWindowSurface(n->window);
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        if (e.data1 != n->asked.left || e.data2 != n->asked.top) {
+          n->asked = RECT{e.data1, e.data2, e.data1 + Width(n->asked), e.data2 + Height(n->asked)};
+          ui::InjectWindowMoved(h, POINT{e.data1, e.data2});
+        }
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focused = e.windowID;
+        ui::InjectActivate(h);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (m_focused == e.windowID) m_focused = 0;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        // Iconified by the window manager or the taskbar: the program hears it as the command.
+        if (!n->minimized && !IsIconic(h)) {
+          n->minimized = true;
+          PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
+        n->minimized = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (n->minimized && !(SDL_GetWindowFlags(n->window) & SDL_WINDOW_MINIMIZED)) {
+          n->minimized = false;
+          if (IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        // From the window manager: while a modal loop holds the window, its dialog comes forward.
+        if (IsWindowEnabled(h))
+          PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+          ui::InjectActivate(h);
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool WindowManagerMoves() {
+    Atom supported = XInternAtom(m_display, "_NET_SUPPORTED", False);
+    Atom wanted = XInternAtom(m_display, "_NET_WM_MOVERESIZE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), supported, 0, 4096, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+      const Atom* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+  }
+
+  Native* Create(const ui::TopLevelWindow& t) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (IsFloating(t))
+      flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+    else if (t.owner || (t.exStyle & WS_EX_TOOLWINDOW))
+      flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (t.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    int w = std::max(1, Width(t.rect)), h = std::max(1, Height(t.rect));
+    SDL_Window* win = SDL_CreateWindow(Cp936ToUtf8(t.text).c_str(), t.rect.left, t.rect.top, w, h, flags);
+    if (!win) return nullptr;
+    Native n;
+    n.window = win;
+    n.id = SDL_GetWindowID(win);
+    n.asked = RECT{t.rect.left, t.rect.top, t.rect.left + w, t.rect.top + h};
+    n.text = t.text;
+    n.topmost = (t.exStyle & WS_EX_TOPMOST) != 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11) n.xwindow = info.info.x11.window;
+    m_byId[n.id] = t.hwnd;
+    return &(m_windows[t.hwnd] = n);
+  }
+
+  // Brings one window's SDL window up to date with it.
+  void Sync(const ui::TopLevelWindow& t) {
+    auto it = m_windows.find(t.hwnd);
+    if (!t.visible || !t.surface || t.surface->width <= 0 || t.surface->height <= 0) {
+      ui::TakeSurfaceDamage(t.hwnd);
+      if (it != m_windows.end() && it->second.shown) {
+        SDL_HideWindow(it->second.window);
+        it->second.shown = false;
+        it->second.minimized = false;
+      }
+      return;
+    }
+    Native* n = it != m_windows.end() ? &it->second : Create(t);
+    if (!n) return;
+    if (t.text != n->text) {
+      n->text = t.text;
+      SDL_SetWindowTitle(n->window, Cp936ToUtf8(t.text).c_str());
+    }
+    if (t.icon != n->icon) {
+      n->icon = t.icon;
+      SetIcon(*n, t.icon);
+    }
+    HWND ownerNow = t.owner;
+    if (ownerNow != n->owner && m_display && n->xwindow) {
+      n->owner = ownerNow;
+      auto o = m_windows.find(ownerNow);
+      // Owned windows and modal dialogs stay above their owner.
+      XSetTransientForHint(m_display, n->xwindow, o != m_windows.end() ? o->second.xwindow : None);
+    }
+    bool topmost = (t.exStyle & WS_EX_TOPMOST) != 0;
+    if (topmost != n->topmost) {
+      n->topmost = topmost;
+      SDL_SetWindowAlwaysOnTop(n->window, topmost ? SDL_TRUE : SDL_FALSE);
+    }
+    bool full = false;
+    if (Width(t.rect) != Width(n->asked) || Height(t.rect) != Height(n->asked)) {
+      SDL_SetWindowSize(n->window, std::max(1, Width(t.rect)), std::max(1, Height(t.rect)));
+      full = true;
+    }
+    if (t.rect.left != n->asked.left || t.rect.top != n->asked.top)
+      SDL_SetWindowPosition(n->window, t.rect.left, t.rect.top);
+    n->asked = t.rect;
+    RECT damage = ui::TakeSurfaceDamage(t.hwnd);
+    bool damaged = damage.right > damage.left;
+    if (damaged || full || !n->shown) SyncShape(*n, t);
+    if (!n->shown) {
+      // The first frame is in place before the window is mapped: it never shows black.
+      Present(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height}, false);
+      Prime(*n, *t.surface);
+      SDL_ShowWindow(n->window);
+      n->shown = true;
+      n->minimized = false;
+      SDL_UpdateWindowSurface(n->window);
+    } else if (full) {
+      Present(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height}, true);
+    } else if (damaged) {
+      Present(*n, *t.surface, damage, true);
+    }
+    if (t.minimized != n->minimized) {
+      n->minimized = t.minimized;
+      if (t.minimized)
+        SDL_MinimizeWindow(n->window);
+      else
+        SDL_RestoreWindow(n->window);
+    }
+  }
+
+  // Copies a part of the surface into the window's framebuffer and, when asked, shows it.
+  void Present(Native& n, const Surface& s, RECT r, bool update) {
+    SDL_Surface* ws = SDL_GetWindowSurface(n.window);
+    if (!ws) return;
+    r.left = std::max(0L, static_cast<long>(r.left));
+    r.top = std::max(0L, static_cast<long>(r.top));
+    r.right = std::min<long>(r.right, std::min(s.width, ws->w));
+    r.bottom = std::min<long>(r.bottom, std::min(s.height, ws->h));
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    SDL_Rect rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                  static_cast<int>(r.bottom - r.top)};
+    Uint32 f = ws->format->format;
+    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
+      if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
+      for (int y = rect.y; y < rect.y + rect.h; ++y)
+        std::memcpy(static_cast<Uint8*>(ws->pixels) + static_cast<size_t>(y) * ws->pitch + rect.x * 4,
+                    s.Row(y) + rect.x, static_cast<size_t>(rect.w) * 4);
+      if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+    } else {
+      SDL_Surface* src =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(s.pixels.data()), s.width, s.height,
+                                             32, s.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (!src) return;
+      SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+      SDL_Rect dst = rect;
+      SDL_BlitSurface(src, &rect, ws, &dst);
+      SDL_FreeSurface(src);
+    }
+    if (update) SDL_UpdateWindowSurfaceRects(n.window, &rect, 1);
+  }
+
+  // Makes the frame the X window's background, which the server shows the moment it maps it.
+  void Prime(Native& n, const Surface& s) {
+    if (!m_display || !n.xwindow) return;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, n.xwindow, &a) || (a.depth != 24 && a.depth != 32) || !a.visual ||
+        a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
+      return;
+    Pixmap pm = XCreatePixmap(m_display, n.xwindow, static_cast<unsigned>(s.width),
+                              static_cast<unsigned>(s.height), static_cast<unsigned>(a.depth));
+    XImage* image =
+        XCreateImage(m_display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.pixels.data())),
+                     static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
+    if (image) {
+      GC gc = XCreateGC(m_display, pm, 0, nullptr);
+      XPutImage(m_display, pm, gc, image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
+                static_cast<unsigned>(s.height));
+      XFreeGC(m_display, gc);
+      image->data = nullptr;  // ours, not Xlib's
+      image->f.destroy_image(image);
+      XSetWindowBackgroundPixmap(m_display, n.xwindow, pm);
+      n.primed = true;
+    }
+    XFreePixmap(m_display, pm);
+  }
+
+  void SyncShape(Native& n, const ui::TopLevelWindow& t) {
+    if (!m_haveShape || !m_display || !n.xwindow) return;
+    bool all = true;
+    std::vector<ShapeRect> shape = ShapeOf(t, &all);
+    if (all) {
+      if (n.hasShape) {
+        SetWindowShape(m_display, n.xwindow, nullptr);
+        n.hasShape = false;
+        n.shape.clear();
+      }
+      return;
+    }
+    bool same =
+        n.hasShape && shape.size() == n.shape.size() &&
+        std::equal(shape.begin(), shape.end(), n.shape.begin(), [](const ShapeRect& a, const ShapeRect& b) {
+          return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        });
+    if (same) return;
+    SetWindowShape(m_display, n.xwindow, &shape);
+    n.hasShape = true;
+    n.shape = std::move(shape);
+  }
+
+  // The window's icon for the taskbar and the window list, from its colour and mask bitmaps.
+  void SetIcon(Native& n, HICON icon) {
+    ICONINFO ii;
+    if (!icon || !GetIconInfo(icon, &ii)) return;
+    const Surface* colour = GetBitmapSurface(ii.hbmColor);
+    const Surface* mask = GetBitmapSurface(ii.hbmMask);
+    if (colour && colour->width > 0 && colour->height > 0) {
+      Surface pixels = *colour;
+      bool hasAlpha =
+          std::any_of(pixels.pixels.begin(), pixels.pixels.end(), [](std::uint32_t p) { return p >> 24; });
+      for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+          std::uint32_t& p = pixels.Row(y)[x];
+          if (hasAlpha) continue;
+          bool clear = mask && mask->Contains(x, y) && (mask->Row(y)[x] & 0xFFFFFFu) != 0;
+          p = (p & 0xFFFFFFu) | (clear ? 0u : 0xFF000000u);
+        }
+      }
+      if (SDL_Surface* s =
+              SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height, 32,
+                                                 pixels.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(n.window, s);
+        SDL_FreeSurface(s);
+      }
+    }
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+  }
+
+  SDL_Window* m_leader = nullptr;
+  Display* m_display = nullptr;
+  std::map<HWND, Native> m_windows;
+  std::map<Uint32, HWND> m_byId;
+  HWND m_active = nullptr;
+  Uint32 m_focused = 0;
+  bool m_swallowRelease = false;
+  bool m_haveShape = false;
   SDL_AudioDeviceID m_audio = 0;
   SDL_AudioSpec m_spec{};
   SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
   SIZE m_size{1024, 768};
+  RECT m_work{0, 0, 1024, 768};
   int m_fd = -1;
   bool m_haveAudio = false;
-  bool m_exposed = true;
+  std::string m_error;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Backend> CreateSdlBackend() {
+std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error) {
   auto b = std::make_unique<SdlBackend>();
-  if (!b->Start()) return nullptr;
+  if (!b->Start()) {
+    if (error) *error = b->Error();
+    return nullptr;
+  }
   return b;
 }
 

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/gdi/GdiResources.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/Resources.h"
@@ -31,7 +32,12 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD defaultStyle, CWnd* parent, CCr
   CString title = LoadResourceString(resourceId);
   int nl = title.Find('\n');
   if (nl >= 0) title = title.Left(nl);
-  return Create(nullptr, title, defaultStyle, rectDefault, parent, nullptr, 0, context);
+  if (!Create(nullptr, title, defaultStyle, rectDefault, parent, nullptr, 0, context)) return FALSE;
+  // The frame shows the program's icon (the taskbar's, the window list's) under the same id.
+  if (!::SendMessage(m_hWnd, WM_GETICON, ICON_BIG, 0))
+    if (HICON icon = LoadIconResource(nullptr, MAKEINTRESOURCE(resourceId), 0, 0))
+      ::SendMessage(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  return TRUE;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {

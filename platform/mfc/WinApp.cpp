@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/backend/Backends.h"
@@ -191,7 +192,13 @@ void AfxWinInit(int argc, char** argv) {
 
 int AfxWinMain(int argc, char** argv) {
   AfxWinInit(argc, argv);
-  backend::StartBackend();
+  std::string error;
+  if (!backend::StartBackend(&error)) {
+    const char* name = argc > 0 && argv[0] ? argv[0] : "";
+    if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    return 2;
+  }
   CWinApp* app = AfxGetApp();
   if (!app) return 1;
   if (!app->InitInstance()) {

@@ -1,5 +1,6 @@
-// What a backend gives the window manager: the screen's size, input, presentation of the composed
-// screen, sound output and the cursor shape. Implementations live in platform/backend.
+// What a backend gives the window manager: the screen's size, input, presentation of the windows
+// (composed into one screen, or each top-level window in a window of its own, see Desktop.h), sound
+// output and the cursor shape. Implementations live in platform/backend.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,14 @@ class Backend {
   virtual void PlayWave(const std::vector<std::uint8_t>& wave, bool loop) = 0;
   virtual void StopSound() = 0;
   virtual void SetCursorShape(HCURSOR) {}
+  // The part of the screen that maximised windows fill: the screen less the desktop's panels.
+  virtual RECT WorkArea() const {
+    SIZE s = ScreenSize();
+    return RECT{0, 0, s.cx, s.cy};
+  }
+  // A drag of the caption (SC_MOVE) handed to the windowing system, which moves the window with the
+  // pointer and reports where it went; false when the loop is to follow the pointer itself.
+  virtual bool BeginWindowMove(HWND) { return false; }
 };
 
 // The backend in use (not owned), or null before one is installed; the screen size is 1024x768 then.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -26,8 +27,14 @@ LRESULT HitTestDefault(Wnd& w, POINT screen) {
 void StartDrag(HWND hwnd) {
   UiState& s = State();
   Wnd* w = Get(hwnd);
-  if (!w || w->IsChild() || w->maximized) return;
+  // Maximised windows move too: the main frame is always maximised, to keep its caption hidden.
+  if (!w || w->IsChild()) return;
   if (!s.buttons[0]) return;
+  if (ui::Backend* b = ui::GetBackend(); b && b->BeginWindowMove(hwnd)) {
+    // The windowing system moves it from here and takes the button's release.
+    s.buttons[0] = false;
+    return;
+  }
   s.dragWnd = hwnd;
   s.dragAnchor = s.cursor;
   s.dragStartRect = w->rect;
@@ -127,6 +134,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       buf[n] = '\0';
       return n;
     }
+    case WM_SETICON: {
+      if (wParam != ICON_BIG) return 0;
+      HICON old = w->icon;
+      w->icon = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      return wParam == ICON_BIG ? reinterpret_cast<LRESULT>(w->icon) : 0;
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
     case WM_ACTIVATE:

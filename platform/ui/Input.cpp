@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Cp936.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
@@ -77,14 +78,25 @@ POINT ToClient(HWND h, POINT screen) {
   return screen;
 }
 
+// The window under a screen point: within `top` when the windowing system delivered the input to
+// it and the point lies in it (its own window is what the user sees there), else by the z-order.
+HWND HitTestFrom(HWND top, POINT screen) {
+  Wnd* w = Get(top);
+  if (w && (w->style & WS_VISIBLE) && !w->minimized && PointInWindow(*w, screen)) {
+    if (w->style & WS_DISABLED) return nullptr;
+    return DeepestChild(*w, screen);
+  }
+  return HitTest(screen);
+}
+
 // The window that takes mouse input at the point, and its hit-test code.
-HWND MouseTarget(POINT screen, int* hit) {
+HWND MouseTarget(POINT screen, int* hit, HWND top) {
   UiState& s = State();
   if (Get(s.capture)) {
     *hit = HTCLIENT;
     return s.capture;
   }
-  HWND h = HitTest(screen);
+  HWND h = HitTestFrom(top, screen);
   if (!h) return nullptr;
   LRESULT r = SendMessage(h, WM_NCHITTEST, 0, PackPoint(screen));
   // HTTRANSPARENT hands the point to the parent.
@@ -158,12 +170,39 @@ HWND HitTest(POINT screen) {
   return nullptr;
 }
 
+// The window that takes activation when the windowing system focuses `top`: itself, or while it is
+// disabled by a modal loop, the topmost enabled visible window it owns.
+HWND ActivationTarget(HWND top) {
+  Wnd* w = Get(top);
+  if (!w || !(w->style & WS_VISIBLE) || w->minimized) return nullptr;
+  if (!(w->style & WS_DISABLED)) return top;
+  for (HWND h : State().topLevels) {
+    Wnd* o = Get(h);
+    if (!o || o->owner != top || !(o->style & WS_VISIBLE)) continue;
+    if (HWND t = ActivationTarget(h)) return t;
+  }
+  return nullptr;
+}
+
 std::vector<MSG> RouteInput(const Entry& e) {
   UiState& s = State();
   std::vector<MSG> out;
+  const POINT pt = e.msg.pt;
   switch (e.kind) {
+    case EntryKind::Activate: {
+      HWND target = ActivationTarget(e.relativeTo);
+      Wnd* t = Get(target);
+      if (t && target != s.active && !(t->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(target);
+      return out;
+    }
+    case EntryKind::Moved: {
+      Wnd* w = Get(e.relativeTo);
+      if (w && (w->rect.left != e.msg.pt.x || w->rect.top != e.msg.pt.y))
+        SetWindowPos(e.relativeTo, nullptr, e.msg.pt.x, e.msg.pt.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return out;
+    }
     case EntryKind::MouseMove: {
-      POINT pt = e.msg.pt;
       s.cursor = pt;
       if (s.dragWnd) {
         MoveDraggedWindow(pt);
@@ -171,7 +210,7 @@ std::vector<MSG> RouteInput(const Entry& e) {
       }
       CheckLeave(out, pt);
       int hit = HTNOWHERE;
-      HWND target = MouseTarget(pt, &hit);
+      HWND target = MouseTarget(pt, &hit, e.relativeTo);
       s.hover = target;
       if (!target) return out;
       if (!Get(s.capture)) {
@@ -186,7 +225,6 @@ std::vector<MSG> RouteInput(const Entry& e) {
       return out;
     }
     case EntryKind::MouseButton: {
-      POINT pt = e.msg.pt;
       s.cursor = pt;
       int bi = static_cast<int>(e.button);
       s.buttons[bi] = e.down;
@@ -199,7 +237,7 @@ std::vector<MSG> RouteInput(const Entry& e) {
         return out;
       }
       int hit = HTNOWHERE;
-      HWND target = MouseTarget(pt, &hit);
+      HWND target = MouseTarget(pt, &hit, e.relativeTo);
       if (!target) return out;
       if (e.down && !Get(s.capture)) {
         Wnd* top = TopLevelOf(Get(target));
@@ -236,11 +274,11 @@ std::vector<MSG> RouteInput(const Entry& e) {
       return out;
     }
     case EntryKind::MouseWheel: {
-      HWND target = Get(s.focus) ? s.focus : HitTest(e.msg.pt);
+      HWND target = Get(s.focus) ? s.focus : HitTestFrom(e.relativeTo, pt);
       if (!target) return out;
       out.push_back(Make(target, WM_MOUSEWHEEL,
                          MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(e.value)),
-                         PackPoint(e.msg.pt)));
+                         PackPoint(pt)));
       return out;
     }
     case EntryKind::Key: {
@@ -420,6 +458,48 @@ void InjectCp936Text(const std::string& bytes) {
     e.value = c;
     PushInput(e);
   }
+}
+
+void InjectMouseMoveIn(HWND top, POINT screen) {
+  Entry e;
+  e.kind = EntryKind::MouseMove;
+  e.msg.pt = screen;
+  e.relativeTo = top;
+  PushInput(e);
+}
+
+void InjectMouseButtonIn(HWND top, MouseButton button, bool down, POINT screen) {
+  Entry e;
+  e.kind = EntryKind::MouseButton;
+  e.button = button;
+  e.down = down;
+  e.msg.pt = screen;
+  e.relativeTo = top;
+  PushInput(e);
+}
+
+void InjectMouseWheelIn(HWND top, int delta, POINT screen) {
+  Entry e;
+  e.kind = EntryKind::MouseWheel;
+  e.value = delta;
+  e.msg.pt = screen;
+  e.relativeTo = top;
+  PushInput(e);
+}
+
+void InjectActivate(HWND top) {
+  Entry e;
+  e.kind = EntryKind::Activate;
+  e.relativeTo = top;
+  PushInput(e);
+}
+
+void InjectWindowMoved(HWND top, POINT topLeft) {
+  Entry e;
+  e.kind = EntryKind::Moved;
+  e.msg.pt = topLeft;
+  e.relativeTo = top;
+  PushInput(e);
 }
 
 void SetCloseRequestHandler(CloseRequestHandler handler) { State().closeHandler = handler; }

@@ -109,7 +109,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   else
     clip = Region();
   ps->hdc = MakeDc(*w, clip, true);
-  MarkScreenDirty();
+  if (!clip.IsEmpty()) {
+    RECT box = clip.Bounds();
+    MarkSurfaceDamage(*w, &box);
+  }
   if (erase) {
     ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
   }
@@ -119,7 +122,6 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc) return FALSE;
   DeleteDC(ps->hdc);
-  MarkScreenDirty();
   return TRUE;
 }
 
@@ -127,21 +129,24 @@ HDC GetDC(HWND hwnd) {
   if (!hwnd) return CreateSurfaceDC(&ScratchSurface(), POINT{}, nullptr);
   Wnd* w = Get(hwnd);
   if (!w) return nullptr;
-  MarkScreenDirty();
-  return MakeDc(*w, VisibleRegion(*w, true), true);
+  Region clip = VisibleRegion(*w, true);
+  RECT box = clip.Bounds();
+  MarkSurfaceDamage(*w, &box);
+  return MakeDc(*w, clip, true);
 }
 
 HDC GetWindowDC(HWND hwnd) {
   if (!hwnd) return GetDC(nullptr);
   Wnd* w = Get(hwnd);
   if (!w) return nullptr;
-  MarkScreenDirty();
-  return MakeDc(*w, VisibleRegion(*w, false), false);
+  Region clip = VisibleRegion(*w, false);
+  RECT box = clip.Bounds();
+  MarkSurfaceDamage(*w, &box);
+  return MakeDc(*w, clip, false);
 }
 
 int ReleaseDC(HWND, HDC hdc) {
   if (!hdc) return 0;
-  MarkScreenDirty();
   return DeleteDC(hdc) ? 1 : 0;
 }
 
@@ -162,7 +167,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     }
     w->ncPaint = true;
   }
-  MarkScreenDirty();
+  MarkSurfaceDamage(*w, nullptr);
   return 1;
 }
 

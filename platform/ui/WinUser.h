@@ -124,6 +124,8 @@ constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCCALCSIZE = 0x0083;
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_NCPAINT = 0x0085;
 constexpr UINT WM_NCACTIVATE = 0x0086;
@@ -282,6 +284,10 @@ constexpr int HTTOP = 12;
 constexpr int HTBOTTOM = 15;
 constexpr int HTBORDER = 18;
 constexpr int HTCLOSE = 20;
+
+// WM_SETICON, WM_GETICON.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
 
 // WM_SYSCOMMAND.
 constexpr UINT SC_SIZE = 0xF000;

@@ -114,6 +114,24 @@ POINT ClientOriginInSurface(const Wnd& w) {
 
 void MarkScreenDirty() { State().screenDirty = true; }
 
+void MarkSurfaceDamage(Wnd& w, const RECT* surfaceRect) {
+  State().screenDirty = true;
+  Wnd* top = TopLevelOf(&w);
+  if (!top || !top->surface) return;
+  RECT r{0, 0, top->surface->width, top->surface->height};
+  if (surfaceRect) {
+    r = RECT{std::max(r.left, surfaceRect->left), std::max(r.top, surfaceRect->top),
+             std::min(r.right, surfaceRect->right), std::min(r.bottom, surfaceRect->bottom)};
+  }
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  RECT& d = top->damage;
+  if (d.right <= d.left || d.bottom <= d.top)
+    d = r;
+  else
+    d = RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+             std::max(d.bottom, r.bottom)};
+}
+
 void EnsureSurface(Wnd& top) {
   int w = std::max(0, static_cast<int>(top.rect.right - top.rect.left));
   int h = std::max(0, static_cast<int>(top.rect.bottom - top.rect.top));
@@ -126,6 +144,7 @@ void EnsureSurface(Wnd& top) {
     for (int y = 0; y < ch; ++y) std::memcpy(grown.Row(y), top.surface->Row(y), sizeof(std::uint32_t) * cw);
     *top.surface = std::move(grown);
   }
+  MarkSurfaceDamage(top, nullptr);
 }
 
 }  // namespace ui::detail
@@ -597,9 +616,13 @@ MINMAXINFO QueryMinMax(HWND h) {
   Wnd* w = Get(h);
   MINMAXINFO mmi{};
   int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  // Maximised windows fill the work area, their borders just outside it.
+  RECT work{0, 0, cx, cy};
+  if (ui::Backend* b = ui::GetBackend()) work = b->WorkArea();
   RECT in = w ? DefaultNcInsets(w->style, w->exStyle) : RECT{};
-  mmi.ptMaxSize = POINT{cx + in.left + in.right, cy + in.bottom + in.left};
-  mmi.ptMaxPosition = POINT{-in.left, -in.left};
+  mmi.ptMaxSize =
+      POINT{(work.right - work.left) + in.left + in.right, (work.bottom - work.top) + in.bottom + in.left};
+  mmi.ptMaxPosition = POINT{work.left - in.left, work.top - in.left};
   mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
   mmi.ptMaxTrackSize = POINT{cx + 8, cy + 8};
   SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));

@@ -53,6 +53,8 @@ struct Wnd {
   COLORREF layeredKey = 0;
   BYTE layeredAlpha = 255;
   std::unique_ptr<Surface> surface;  // top-level windows
+  RECT damage{};                     // what was drawn into the surface since a backend last took it
+  HICON icon = nullptr;              // WM_SETICON ICON_BIG; the class icon when null
   void* object = nullptr;            // the framework object bound to the window (CWnd)
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
@@ -68,7 +70,7 @@ struct Timer {
   std::uint64_t seq = 0;  // order of setting, breaks deadline ties
 };
 
-enum class EntryKind { Posted, MouseMove, MouseButton, MouseWheel, Key, Char, Fd };
+enum class EntryKind { Posted, MouseMove, MouseButton, MouseWheel, Key, Char, Fd, Activate, Moved };
 
 struct Entry {
   EntryKind kind = EntryKind::Posted;
@@ -76,6 +78,9 @@ struct Entry {
   MouseButton button = MouseButton::Left;
   bool down = false;
   int value = 0;  // wheel delta, fd registration id
+  // The top-level window that the windowing system delivered mouse input to (backends with a
+  // window per top-level window), or that an activation or move report is about.
+  HWND relativeTo = nullptr;
 };
 
 struct FdWatch {
@@ -163,6 +168,9 @@ Wnd* TopLevelOf(Wnd* w);
 // The client origin in the top-level window's surface.
 POINT ClientOriginInSurface(const Wnd& w);
 void MarkScreenDirty();
+// Something was drawn into the surface of w's top-level window: `surfaceRect` (surface
+// coordinates), or all of it when null.
+void MarkSurfaceDamage(Wnd& w, const RECT* surfaceRect);
 void DropTimersOf(HWND hwnd);
 void EnsureSurface(Wnd& top);
 

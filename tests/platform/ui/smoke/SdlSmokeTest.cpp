@@ -1,69 +1,424 @@
+// The sdl backend on a real X server under a real window manager: every top-level window is an X
+// window of its own, and what the window manager does (moving, iconifying, restoring, stacking,
+// closing, focus) reaches the program as it would on the desktop. Input comes from xdotool. Skips
+// unless TAVELO_SMOKE=1 and a display are present (.ci/run runs it under xvfb-run); starts openbox
+// when no window manager runs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/backend/Backends.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/User.h"
 
+// Last: Xlib's macros (None, Bool, Status...) would otherwise meet the other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace {
 
-POINT g_click{-1, -1};
-bool g_painted = false;
+Display* g_x = nullptr;
+pid_t g_wm = 0;
+std::unique_ptr<ui::Backend> g_backend;
 
-LRESULT CALLBACK TargetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_LBUTTONDOWN) g_click = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-  if (m == WM_PAINT) g_painted = true;
+struct Seen {
+  int clicks = 0;
+  POINT lastClick{-1, -1};
+  int closes = 0;
+  int restores = 0;  // WM_SIZE SIZE_RESTORED after a minimise
+  bool painted = false;
+} g_seen;
+
+// A plain top-level window: a press in its top 30 pixels drags it like a caption, any other press
+// counts as a click.
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_LBUTTONDOWN:
+      if (GET_Y_LPARAM(l) < 30) {
+        SendMessage(h, WM_NCLBUTTONDOWN, HTCAPTION, l);
+      } else {
+        ++g_seen.clicks;
+        g_seen.lastClick = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+      }
+      return 0;
+    case WM_CLOSE:
+      ++g_seen.closes;
+      break;
+    case WM_SIZE:
+      if (w == SIZE_RESTORED) ++g_seen.restores;
+      break;
+    case WM_PAINT:
+      g_seen.painted = true;
+      break;
+    default:
+      break;
+  }
   return DefWindowProc(h, m, w, l);
 }
 
-void PumpFor(int realMs, bool (*done)()) {
+bool Pump(int realMs, const std::function<bool()>& done) {
   SteadyClock clock;
   std::uint64_t end = clock.NowMs() + static_cast<std::uint64_t>(realMs);
   MSG msg;
-  while (clock.NowMs() < end && !done()) {
+  while (clock.NowMs() < end) {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) break;
-    ui::WaitForEvents(50);
+    if (done()) return true;
+    ui::WaitForEvents(20);
+  }
+  return done();
+}
+
+pid_t Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  return pid;
+}
+
+// Runs xdotool while the loop keeps running (the windows must answer while it works).
+bool Xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  pid_t pid = Spawn(args);
+  if (!pid) return false;
+  int status = 0;
+  bool done = Pump(10000, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!done) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Utf8Property(Window w, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(g_x, w, XInternAtom(g_x, name, False), 0, 1024, False, AnyPropertyType, &type,
+                         &format, &n, &after, &data) == Success &&
+      data) {
+    out.assign(reinterpret_cast<char*>(data), n);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+// The client window with that title (UTF-8), wherever the window manager put it.
+Window FindClient(Window under, const std::string& title) {
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(g_x, under, &root, &parent, &kids, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && !found; ++i) {
+    if (Utf8Property(kids[i], "_NET_WM_NAME") == title)
+      found = kids[i];
+    else
+      found = FindClient(kids[i], title);
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+Window Find(const std::string& title) { return FindClient(DefaultRootWindow(g_x), title); }
+
+// The window's rectangle on the screen, null when it is not mapped.
+bool Geometry(Window w, RECT* out) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(g_x, w, &a) || a.map_state != IsViewable) return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(g_x, w, DefaultRootWindow(g_x), 0, 0, &x, &y, &child);
+  *out = RECT{x, y, x + a.width, y + a.height};
+  return true;
+}
+
+long WmState(Window w) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = -1;
+  Atom prop = XInternAtom(g_x, "WM_STATE", False);
+  if (XGetWindowProperty(g_x, w, prop, 0, 2, False, prop, &type, &format, &n, &after, &data) == Success &&
+      data && n > 0)
+    state = reinterpret_cast<long*>(data)[0];
+  if (data) XFree(data);
+  return state;
+}
+
+Window TransientFor(Window w) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window owner = 0;
+  if (XGetWindowProperty(g_x, w, XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                         &data) == Success &&
+      data && n == 1)
+    owner = reinterpret_cast<Window*>(data)[0];
+  if (data) XFree(data);
+  return owner;
+}
+
+// Where the window (its frame, a child of the root) stands in the stacking order, bottom 0.
+int StackIndex(Window w) {
+  Window root = DefaultRootWindow(g_x), parent = 0, r = 0, *kids = nullptr;
+  unsigned int n = 0;
+  for (Window cur = w;;) {
+    if (!XQueryTree(g_x, cur, &r, &parent, &kids, &n)) return -1;
+    if (kids) XFree(kids);
+    if (parent == root) {
+      w = cur;
+      break;
+    }
+    cur = parent;
+  }
+  XQueryTree(g_x, root, &r, &parent, &kids, &n);
+  int index = -1;
+  for (unsigned int i = 0; i < n; ++i)
+    if (kids[i] == w) index = static_cast<int>(i);
+  if (kids) XFree(kids);
+  return index;
+}
+
+std::uint32_t ScreenPixel(int x, int y) {
+  XImage* image = XGetImage(g_x, DefaultRootWindow(g_x), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  std::uint32_t p = static_cast<std::uint32_t>(image->f.get_pixel(image, 0, 0)) & 0xFFFFFFu;
+  image->f.destroy_image(image);
+  return p;
+}
+
+void SendToRoot(Window w, const char* message, long l0) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(g_x, message, False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = l0;
+  ev.xclient.data.l[1] = CurrentTime;
+  ev.xclient.data.l[2] = 0;
+  XSendEvent(g_x, DefaultRootWindow(g_x), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XFlush(g_x);
+}
+
+bool WindowManagerRuns() { return !Utf8Property(DefaultRootWindow(g_x), "_NET_SUPPORTING_WM_CHECK").empty(); }
+
+std::uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+class SdlSmoke : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("TAVELO_SMOKE") || !std::getenv("DISPLAY")) return;
+    g_x = XOpenDisplay(nullptr);
+    if (!g_x) return;
+    // Windows come and go while the tests look at the tree.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (!WindowManagerRuns()) {
+      g_wm = Spawn({"openbox", "--sm-disable"});
+      SteadyClock clock;
+      std::uint64_t end = clock.NowMs() + 10000;
+      while (g_wm && !WindowManagerRuns() && clock.NowMs() < end) usleep(20000);
+    }
+    g_backend = backend::CreateSdlBackend();
+    if (g_backend) ui::SetBackend(g_backend.get());
+  }
+  static void TearDownTestSuite() {
+    ui::ResetWindowManager();
+    ui::SetBackend(nullptr);
+    g_backend.reset();
+    if (g_wm) {
+      kill(g_wm, SIGTERM);
+      waitpid(g_wm, nullptr, 0);
+      g_wm = 0;
+    }
+    if (g_x) XCloseDisplay(g_x);
+    g_x = nullptr;
+  }
+
+  void SetUp() override {
+    if (!g_x) GTEST_SKIP() << "needs TAVELO_SMOKE=1 and a display";
+    ASSERT_TRUE(WindowManagerRuns()) << "no window manager (openbox) could be started";
+    ASSERT_NE(g_backend, nullptr);
+    g_seen = Seen{};
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1));
+    wc.lpszClassName = "SmokeFrame";
+    RegisterClass(&wc);
+  }
+
+  void TearDown() override {
+    if (!g_x) return;
+    // Each test starts on an empty screen.
+    for (HWND h : ui::AllWindows()) DestroyWindow(h);
+    Pump(3000, [] { return Find("smoke frame") == 0 && Find("smoke box") == 0; });
+  }
+
+  // A shown, painted frame and its X window.
+  HWND OpenFrame(Window* xw, int x = 100, int y = 100) {
+    HWND w = CreateWindowEx(0, "SmokeFrame", "smoke frame", WS_POPUP | WS_VISIBLE, x, y, 300, 200, nullptr,
+                            nullptr, nullptr, nullptr);
+    Pump(5000, [&] {
+      *xw = Find("smoke frame");
+      RECT r;
+      return *xw && Geometry(*xw, &r);
+    });
+    return w;
+  }
+};
+
+TEST_F(SdlSmoke, EachTopLevelWindowIsAnXWindowOfItsOwnSizeAndNoOpenGlIsLoaded) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u) << "no X window for the frame";
+  RECT r{};
+  ASSERT_TRUE(Geometry(xw, &r));
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  // Its first frame is on the screen: the window's pixels, not black.
+  EXPECT_TRUE(Pump(3000, [] { return ScreenPixel(250, 200) == Rgb(GetSysColor(COLOR_HIGHLIGHT)); }));
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    EXPECT_EQ(line.find("libGL"), std::string::npos) << line;
+    EXPECT_EQ(line.find("swrast"), std::string::npos) << line;
+    EXPECT_EQ(line.find("libLLVM"), std::string::npos) << line;
+  }
+  DestroyWindow(w);
+  EXPECT_TRUE(Pump(3000, [] { return Find("smoke frame") == 0; }));
+}
+
+TEST_F(SdlSmoke, ACaptionDragMovesTheWindowAndTheNextClickStillCounts) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u);
+  // At a person's pace: the window manager takes the drag over while the button is held.
+  ASSERT_TRUE(Xdotool({"mousemove", "150", "110", "mousedown", "1", "sleep", "0.3", "mousemove", "200", "160",
+                       "sleep", "0.3", "mousemove", "250", "210", "sleep", "0.3", "mouseup", "1"}));
+  RECT r{};
+  EXPECT_TRUE(Pump(5000,
+                   [&] {
+                     RECT in;
+                     GetWindowRect(w, &in);
+                     return Geometry(xw, &r) && r.left == 200 && r.top == 200 && in.left == 200 &&
+                            in.top == 200;
+                   }))
+      << "X window at " << r.left << "," << r.top;
+  ASSERT_TRUE(Xdotool({"mousemove", "260", "300", "click", "1"}));
+  EXPECT_TRUE(Pump(3000, [] { return g_seen.clicks == 1; }));
+  EXPECT_EQ(g_seen.lastClick.x, 60);
+  EXPECT_EQ(g_seen.lastClick.y, 100);
+  DestroyWindow(w);
+}
+
+TEST_F(SdlSmoke, MinimiseIconifiesAndTheWindowManagerRestoresItWithItsContent) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u);
+  SendMessage(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(Pump(5000, [&] { return WmState(xw) == 3 /* IconicState */; })) << "WM_STATE " << WmState(xw);
+  g_seen.restores = 0;
+  // What a taskbar does to bring it back.
+  SendToRoot(xw, "_NET_ACTIVE_WINDOW", 2);
+  EXPECT_TRUE(
+      Pump(5000, [&] { return WmState(xw) == 1 /* NormalState */ && !IsIconic(w) && g_seen.restores > 0; }));
+  EXPECT_TRUE(Pump(3000, [] { return ScreenPixel(250, 200) == Rgb(GetSysColor(COLOR_HIGHLIGHT)); }));
+  DestroyWindow(w);
+}
+
+// The modal box's test steps, run from a timer inside its modal loop.
+struct BoxSteps {
+  Window frame = 0;
+  HWND box = nullptr;
+  Window boxWindow = 0;
+  bool separate = false, above = false, transient = false;
+  pid_t clicker = 0;
+  int step = 0;
+  int ticks = 0;
+  bool gaveUp = false;
+} g_box;
+
+void CALLBACK BoxTimer(HWND, UINT, UINT_PTR, DWORD) {
+  BoxSteps& s = g_box;
+  ++s.ticks;
+  if (s.ticks > 200) {  // ten seconds: give up, the test sees the box closed without its button
+    s.gaveUp = true;
+    if (s.box) PostMessage(s.box, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (s.clicker && waitpid(s.clicker, nullptr, WNOHANG) != s.clicker) return;
+  s.clicker = 0;
+  switch (s.step) {
+    case 0: {
+      s.box = FindWindow(nullptr, "smoke box");
+      s.boxWindow = Find("smoke box");
+      RECT r;
+      if (!s.box || !s.boxWindow || !Geometry(s.boxWindow, &r)) return;
+      s.separate = s.boxWindow != s.frame;
+      s.above = StackIndex(s.boxWindow) > StackIndex(s.frame);
+      s.transient = TransientFor(s.boxWindow) == s.frame;
+      // A click elsewhere: on the disabled owner, outside the box.
+      s.clicker = Spawn({"xdotool", "mousemove", "110", "290", "click", "1"});
+      s.step = 1;
+      return;
+    }
+    case 1: {
+      // The box's one button: centred, its middle 25 pixels above the bottom edge.
+      RECT box;
+      if (!GetWindowRect(s.box, &box)) return;
+      s.clicker = Spawn({"xdotool", "mousemove", std::to_string((box.left + box.right) / 2),
+                         std::to_string(box.bottom - 3 - 14 - 11), "click", "1"});
+      s.step = 2;
+      return;
+    }
+    default:
+      return;
   }
 }
 
-TEST(SdlSmoke, AClickFromTheXServerReachesTheWindowUnderIt) {
-  if (!std::getenv("TAVELO_SMOKE") || !std::getenv("DISPLAY"))
-    GTEST_SKIP() << "needs TAVELO_SMOKE=1 and DISPLAY";
-  auto backend = backend::CreateSdlBackend();
-  ASSERT_NE(backend, nullptr);
-  ui::SetBackend(backend.get());
-  WNDCLASS wc{};
-  wc.lpfnWndProc = TargetProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1));
-  wc.lpszClassName = "SmokeTarget";
-  ASSERT_NE(RegisterClass(&wc), 0);
-  HWND w = CreateWindowEx(0, "SmokeTarget", "smoke", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
-                          nullptr, nullptr, nullptr);
-  ASSERT_NE(w, nullptr);
-  PumpFor(5000, [] { return g_painted; });
-  ASSERT_TRUE(g_painted);
-  ui::WaitForEvents(0);  // presents the screen
-
-  // The SDL window shows the screen 1:1, so (150, 160) in it is (50, 60) in our window.
-  const char* argv[] = {"xdotool", "search", "--sync", "--name", "^tavelo$", "mousemove", "--window",
-                        "%1",      "150",    "160",    "click",  "1",        nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  PumpFor(10000, [] { return g_click.x >= 0; });
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(g_click.x, 50);
-  EXPECT_EQ(g_click.y, 60);
+TEST_F(SdlSmoke, AModalBoxIsAWindowAboveItsOwnerAndItsFirstClickCounts) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u);
+  g_box = BoxSteps{};
+  g_box.frame = xw;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, BoxTimer);
+  int result = MessageBox(w, "A modal question", "smoke box", MB_OK);
+  KillTimer(nullptr, timer);
+  if (g_box.clicker) waitpid(g_box.clicker, nullptr, 0);
+  EXPECT_TRUE(g_box.separate);
+  EXPECT_TRUE(g_box.above);
+  EXPECT_TRUE(g_box.transient);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(g_box.gaveUp) << "the click on the button was lost (step " << g_box.step << ")";
+  EXPECT_EQ(g_seen.clicks, 0) << "the disabled owner took a click";
   DestroyWindow(w);
-  ui::SetBackend(nullptr);
+}
+
+TEST_F(SdlSmoke, ClosingThroughTheWindowManagerIsWmClose) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u);
+  SendToRoot(xw, "_NET_CLOSE_WINDOW", 0);
+  EXPECT_TRUE(Pump(5000, [&] { return g_seen.closes == 1 && !IsWindow(w); }));
+  EXPECT_TRUE(Pump(3000, [] { return Find("smoke frame") == 0; }));
 }
 
 }  // namespace
