@@ -12,6 +12,8 @@ using namespace board_detail;
 CBaseBoard::CBaseBoard() {
   m_hArrow = ::LoadCursor(nullptr, IDC_ARROW);
   m_hCross = ::LoadCursor(nullptr, IDC_CROSS);
+  // No point is selected yet, so the first hover test runs in full wherever it is (A19 included).
+  m_ptSelected.SetCode(-1);
   m_font.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
 }
@@ -118,8 +120,33 @@ void CBaseBoard::UndoRounds(int steps, int undoCount, int seat) {
   if (steps <= 0) return;
   CBaseDiagram* diagram = GetDiagram();
   if (!diagram) return;
+  const MoveKey before = diagram->GetDisplayedKey();
   diagram->UndoRounds(steps, undoCount, seat, this);
+  if (diagram->GetDisplayedKey() != before) {
+    MarkNewestMove();
+    ClearHoverState();
+  }
   Repaint();
+}
+
+void CBaseBoard::MarkNewestMove() {
+  m_LastMoveMarks.clear();
+  CBaseDiagram* diagram = GetDiagram();
+  if (!diagram) return;
+  const CBaseDiagram::MoveMap& moves = diagram->GetMoveMap();
+  for (auto it = moves.upper_bound(diagram->GetDisplayedKey()); it != moves.begin();) {
+    const MoveEntry& move = (--it)->second;
+    if (move.kind == MOVEKIND_MOVE || move.kind == MOVEKIND_AGAIN) {
+      m_LastMoveMarks = {move.from, move.to};
+      return;
+    }
+  }
+}
+
+void CBaseBoard::ClearHoverState() {
+  m_bHoverPlayable = false;
+  m_SelectionMarks.clear();
+  m_ptSelected.SetCode(-1);
 }
 
 void CBaseBoard::ShowManualDialog() {

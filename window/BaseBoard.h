@@ -110,6 +110,8 @@ class CBaseBoard : public CWnd, public IGameBoard {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT, CPoint) override {}
+  // A quick second click arrives as a double-click; it is a click like any other.
+  void OnLButtonDblClk(UINT flags, CPoint point) override { OnLButtonDown(flags, point); }
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnGameMessage(CMessageRev* envelope);
 
@@ -117,6 +119,14 @@ class CBaseBoard : public CWnd, public IGameBoard {
   CBasePoint ViewPoint(CBasePoint point);
   // Colour of the local side: my order, or in local mode the order of the seat to move.
   SHORT PlayingOrder();
+  // Whether the local player may play now: a game runs, it is his turn (or the table is local),
+  // he is seated, and the board is neither waiting for a move nor recovering.
+  bool MayPlayNow();
+  // Forgets the hovered point, its cross and its playable flag: the position under the cursor has
+  // changed without the mouse moving (an undo, a recovery).
+  void ClearHoverState();
+  // The last-move marks name the newest move the position still holds, or nothing.
+  void MarkNewestMove();
   // Full repaint, background erased.
   void Repaint();
   // Sends the move made from the selected point to the hover point; the click's last steps.

@@ -7,7 +7,6 @@
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
 #include "res/ResourceIds.h"
-#include "table/PlayerManager.h"
 #include "window/BaseBoard.h"
 #include "window/BoardSupport.h"
 
@@ -70,9 +69,13 @@ void CBaseBoard::DrawPieces(CDC* pDC) {
   if (!diagram) return;
   CGoPieceStyle* look = GetGameStyle()->GetPieceStyle();
   const SIZE pieceSize = GetSkinManager()->m_szPieceSize;
-  CPlayerManager* players = GetPlayerManager();
-  // The newest stone's sequence follows the position's rule: colour + 2 * round - 1.
-  const int latest = players->GetSeatOrder(players->GetTurnSeat()) + 2 * diagram->GetRound() - 1;
+  // The newest stone is the one the newest half-move up to the shown one put down, whoever moved
+  // and however far this client's round has moved on.
+  const CBasePiece* newest = nullptr;
+  const CBaseDiagram::HistoryMap& added = diagram->GetAddedMap();
+  if (auto it = added.upper_bound(diagram->GetDisplayedKey()); it != added.begin() && !(--it)->second.empty()) {
+    newest = it->second.begin()->second;
+  }
 
   CFont* oldFont = pDC->SelectObject(&m_font);
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -91,7 +94,7 @@ void CBaseBoard::DrawPieces(CDC* pDC) {
       CString text;
       text.Format("%d", piece->GetSequence());
       COLORREF colour = piece->GetColor() == 0 ? RGB(250, 250, 250) : RGB(0, 0, 0);
-      if (piece->GetSequence() + 1 == latest) colour = RGB(250, 20, 20);
+      if (piece == newest) colour = RGB(250, 20, 20);
       pDC->SetTextColor(colour);
       pDC->TextOut(centre.x - 3 * text.GetLength(), centre.y - 8, text);
     }

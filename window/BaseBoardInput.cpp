@@ -14,12 +14,13 @@
 
 using namespace board_detail;
 
+bool CBaseBoard::MayPlayNow() {
+  return !m_bBusy && g_nRecoverState != 2 && g_nGameState == 2 && g_nMyStatus != 5 &&
+         !(g_nLocalMode == 0 && g_bReconnecting == 1) && (GetPlayerManager()->IsMyTurn() || g_nLocalMode == 1);
+}
+
 void CBaseBoard::OnMouseMove(UINT, CPoint pixel) {
-  CPlayerManager* players = GetPlayerManager();
-  const bool mayPlay = !m_bBusy && g_nRecoverState != 2 && g_nGameState == 2 && g_nMyStatus != 5 &&
-                       !(g_nLocalMode == 0 && g_bReconnecting == 1) &&
-                       (players->IsMyTurn() || g_nLocalMode == 1);
-  if (!mayPlay) {
+  if (!MayPlayNow()) {
     ::SetCursor(m_hArrow);
     return;
   }
@@ -27,6 +28,8 @@ void CBaseBoard::OnMouseMove(UINT, CPoint pixel) {
   const CBasePoint point = ViewPoint(PixelToPoint(pixel.x, pixel.y));
   if (!IsValidPoint(point)) {
     if (!m_bPiecePicked) ::SetCursor(m_hArrow);
+    // Coming back onto the board is a new hover, even onto the point it left.
+    m_ptSelected.SetCode(-1);
     if (m_bHoverPlayable) {
       m_bHoverPlayable = false;
       m_SelectionMarks.clear();
@@ -70,7 +73,8 @@ void CBaseBoard::OnLButtonDown(UINT, CPoint pixel) {
   }
 
   if (g_nMoveStyle == 1) {
-    if (!m_bHoverPlayable) {
+    // The click decides on the position as it is now, not on what the last hover test found.
+    if (!MayPlayNow() || !CanPlayAt(point)) {
       PlaySound(IDR_WAVE_REFUSE);
       return;
     }

@@ -353,8 +353,12 @@ void CBaseBoard::ApplyMoveMessage(const MoveRecord& received) {
   MoveRecord record = received;
   CBasePoint from;
   from.SetCode(record.m_nFrom);
-  if (!IsValidPoint(from)) return;
   CBaseDiagram* diagram = GetDiagram();
+  if (!IsValidPoint(from)) {
+    // A pass is not stored, but it was a half-move: an undo must count it.
+    if (diagram) diagram->NoteUnstoredHalfMove(record.m_nRound, record.m_nColor);
+    return;
+  }
   CBaseRuleFactory* factory = GetRuleFactory();
   if (!diagram || !factory) return;
   std::unique_ptr<CBaseRule> rule = factory->CreateRule(from, diagram);
@@ -499,6 +503,7 @@ void CBaseBoard::HandleRecoverPlay(const BYTE* body, DWORD length) {
   clock->m_nPeriodCount = play.m_nPeriods;
   g_nReplayMoveCount = play.m_nMoveCount;
   m_bBusy = false;
+  ClearHoverState();
 }
 
 void CBaseBoard::HandleRecoverMoves(const BYTE* body, DWORD length) {

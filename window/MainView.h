@@ -153,6 +153,9 @@ class CMainView : public CWnd {
   void OnGameMessage(CMessageRev* envelope);
   void HandleGameMessage(WORD type, DWORD length, const BYTE* body);
   void HandleMove(const BYTE* body, DWORD length);
+  // An undo of n steps: both panels' move numbers go back by n, never below 0; n below 1 changes
+  // nothing.
+  void TakeBackMoveNumbers(int steps);
   void HandleRecoverPlay(const BYTE* body, DWORD length);
   void HandleAction(const BYTE* body, DWORD length);
   void HandleActionFail(const BYTE* body, DWORD length);

@@ -1,6 +1,7 @@
 // The main view's part of every game message: the panel state (colours, move numbers, used
 // seconds), the clock tick and the turn indicator, and the glue of magic actions and avatar data to
 // their managers and to the chat pane.
+#include <algorithm>
 #include <vector>
 
 #include "looks/SkinManager.h"
@@ -147,8 +148,7 @@ void CMainView::HandleGameMessage(WORD type, DWORD length, const BYTE* body) {
     case TYPE_UNDOREQUEST: {
       UndoRequestBody request;
       if (g_nLocalMode != 1 || !ReadCopy(body, length, request)) break;
-      m_nTopLastRound = static_cast<std::int16_t>(m_nTopLastRound - request.m_nSteps);
-      m_nBottomLastRound = static_cast<std::int16_t>(m_nBottomLastRound - request.m_nSteps);
+      TakeBackMoveNumbers(request.m_nSteps);
       Invalidate(TRUE);
       break;
     }
@@ -156,8 +156,7 @@ void CMainView::HandleGameMessage(WORD type, DWORD length, const BYTE* body) {
       UndoAnswerBody answer;
       if (!ReadCopy(body, length, answer)) break;
       if (answer.m_nAgree != 0) {
-        m_nTopLastRound = static_cast<std::int16_t>(m_nTopLastRound - answer.m_nSteps);
-        m_nBottomLastRound = static_cast<std::int16_t>(m_nBottomLastRound - answer.m_nSteps);
+        TakeBackMoveNumbers(answer.m_nSteps);
       }
       Invalidate(TRUE);
       break;
@@ -228,6 +227,13 @@ void CMainView::BringMainWindowForward() {
   if (!main || ::GetForegroundWindow() == main->GetSafeHwnd()) return;
   if (main->IsIconic()) main->ShowWindow(SW_SHOWMAXIMIZED);
   main->SetForegroundWindow();
+}
+
+void CMainView::TakeBackMoveNumbers(int steps) {
+  if (steps < 1) return;
+  for (std::int16_t* number : {&m_nTopLastRound, &m_nBottomLastRound}) {
+    *number = static_cast<std::int16_t>(std::max(0, *number - steps));
+  }
 }
 
 void CMainView::HandleMove(const BYTE* body, DWORD length) {

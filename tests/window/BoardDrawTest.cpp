@@ -38,6 +38,33 @@ TEST_F(BoardDrawTest, MoveNumbersAreRedOnTheNewestStone) {
   EXPECT_GT(CountAround(3, 3, kLight), 0) << "light numbers on a black stone";
 }
 
+TEST_F(BoardDrawTest, TheNewestStoneIsRedOnTheMoversOwnClientToo) {
+  // Online as black: my round moves on as soon as my own move comes back.
+  GoOnline();
+  BeginGame();
+  g_bShowMoveNumbers = 1;
+  struct Step {
+    SHORT colour, x, y, round;
+  } const steps[] = {{0, 3, 3, 1}, {1, 15, 15, 1}, {0, 3, 15, 2}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+    PostMove(2, step.colour, step.x, step.y, step.round);
+    Repaint();
+    for (const Step& other : steps) {
+      if (&other > &step) break;
+      EXPECT_EQ(CountAround(other.x, other.y, kRed) > 0, &other == &step);
+    }
+  }
+  // After an undo the newest stone left is red.
+  UndoAnswerBody answer;
+  answer.m_nSteps = 1;
+  answer.m_nAgree = 1;
+  Post(TYPE_UNDOANSWER, answer);
+  Repaint();
+  EXPECT_GT(CountAround(3, 3, kRed), 0);
+  EXPECT_EQ(CountAround(15, 15, kRed), 0);
+}
+
 TEST_F(BoardDrawTest, TheLastMoveFrameGivesWayToMoveNumbers) {
   BeginGame();
   HoverAndClick(PixelOf(9, 9).x, PixelOf(9, 9).y);

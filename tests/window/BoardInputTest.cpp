@@ -1,4 +1,5 @@
 // Hovering, clicking and sending moves on the live board.
+#include <algorithm>
 #include <functional>
 
 #include "tests/window/BoardTestFixture.h"
@@ -163,6 +164,75 @@ TEST_F(BoardInputTest, TheCrossFollowsPlayablePoints) {
   const int b = CBasePoint(6, 6).GetCode();
   Hover(PixelOf(6, 6).x, PixelOf(6, 6).y);
   EXPECT_EQ(Board()->GetSelectionMarks(), (std::list<PointCode>{b, b}));
+}
+
+TEST_F(BoardInputTest, AClickDecidesOnThePositionAsItIsWhenAnUndoPutsAStoneBackUnderTheCursor) {
+  // Black's stone at (6,6) will take the two white stones at (5,5) and (6,5).
+  for (auto [x, y] : {std::pair{4, 5}, {7, 5}, {5, 4}, {6, 4}, {5, 6}}) Stone(0, SHORT(x), SHORT(y));
+  for (auto [x, y] : {std::pair{5, 5}, {6, 5}}) Stone(1, SHORT(x), SHORT(y));
+  BeginGame();  // local: one user plays both colours
+  for (auto [x, y] : {std::pair{15, 15}, {15, 3}, {6, 6}}) HoverAndClick(PixelOf(x, y).x, PixelOf(x, y).y);
+  ASSERT_FALSE(Position()->HasPieceAt(CBasePoint(5, 5)));
+  Hover(PixelOf(5, 5).x, PixelOf(5, 5).y);  // white may play into the gap
+  ASSERT_TRUE(Board()->IsPointPlayable());
+
+  UndoRequestBody undo;
+  undo.m_nSeat = 0;
+  undo.m_nSteps = 1;
+  Post(TYPE_UNDOREQUEST, undo);
+  ASSERT_TRUE(Position()->HasPieceAt(CBasePoint(5, 5))) << "the undo puts the white stones back";
+  EXPECT_FALSE(Board()->IsPointPlayable());
+  EXPECT_TRUE(Board()->GetSelectionMarks().empty());
+
+  m_sounds.clear();
+  Click(PixelOf(5, 5).x, PixelOf(5, 5).y);
+  EXPECT_EQ(Sent(TYPE_MOVE).size(), 3u) << "no move onto the occupied point";
+  EXPECT_EQ(m_sounds, std::vector<UINT>{504});
+}
+
+TEST_F(BoardInputTest, ALegalMoveIsPlayedOnA19AtFirstAndAfterLeavingTheBoardAndComingBack) {
+  GoOnline();
+  BeginGame();
+  HoverAndClick(PixelOf(0, 0).x, PixelOf(0, 0).y);
+  ASSERT_EQ(Wire(TYPE_MOVE).size(), 1u) << "the first hover on A19 is a hover like any other";
+  EXPECT_EQ(Wire(TYPE_MOVE)[0].As<MoveRecord>().m_nFrom, CBasePoint(0, 0).GetCode());
+  PostMove(2, 0, 0, 0, 1);
+  PostMove(2, 1, 15, 15, 1);
+
+  Hover(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  Hover(535, PixelOf(9, 9).y);  // the right margin, off the board
+  EXPECT_FALSE(Board()->IsPointPlayable());
+  HoverAndClick(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  ASSERT_EQ(Wire(TYPE_MOVE).size(), 2u);
+  EXPECT_EQ(Wire(TYPE_MOVE)[1].As<MoveRecord>().m_nFrom, CBasePoint(9, 9).GetCode());
+}
+
+TEST_F(BoardInputTest, AQuickSecondClickIsAClick) {
+  // Online the second click finds the board waiting for the echo; in local mode the echo has put
+  // the stone there. Either way it is refused with its sound, and one move goes out.
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "local");
+    Position()->Reset();
+    Board()->SetBusy(false);
+    if (online) GoOnline();
+    BeginGame();
+    m_sounds.clear();
+    m_ui.DoubleClick(m_imp->GetWindowHandle(), POINT{PixelOf(9, 9).x, PixelOf(9, 9).y});
+    Pump();
+    EXPECT_EQ(online ? Wire(TYPE_MOVE).size() : Sent(TYPE_MOVE).size(), 1u);
+    EXPECT_EQ(std::count(m_sounds.begin(), m_sounds.end(), 504u), 1);
+  }
+}
+
+TEST_F(BoardInputTest, ARecoveryForgetsTheHoveredPoint) {
+  GoOnline();
+  BeginGame();
+  Hover(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  ASSERT_TRUE(Board()->IsPointPlayable());
+  RecoverPlayBody play;
+  Post(TYPE_RECOVERPLAY, play);
+  EXPECT_FALSE(Board()->IsPointPlayable());
+  EXPECT_TRUE(Board()->GetSelectionMarks().empty());
 }
 
 TEST_F(BoardInputTest, LocalModePlaysBothColoursInTurn) {

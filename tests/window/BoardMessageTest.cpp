@@ -317,16 +317,48 @@ TEST_F(BoardMessageTest, UndoOfZeroOrFewerStepsUndoesNothing) {
     EXPECT_EQ(Position()->GetBoardMap().size(), 4u);
     EXPECT_EQ(Position()->GetRound(), round);
   }
-  // One step takes back the last round, and the changed points are the board's own list.
+  // One step takes back the last round, and the changed points are the board's own list. The
+  // last-move mark moves to the newest stone left, and the cross of the hover before is gone.
   Hover(PixelOf(9, 9).x, PixelOf(9, 9).y);
-  const std::list<PointCode> cross = Board()->GetSelectionMarks();
+  ASSERT_FALSE(Board()->GetSelectionMarks().empty());
   UndoRequestBody request;
   request.m_nSeat = 0;
   request.m_nSteps = 1;
   Post(TYPE_UNDOREQUEST, request);
   EXPECT_EQ(Position()->GetBoardMap().size(), 2u);
-  EXPECT_EQ(Board()->GetSelectionMarks(), cross);
+  const PointCode newest = CBasePoint(15, 15).GetCode();
+  EXPECT_EQ(Board()->GetLastMoveMarks(), (std::list<PointCode>{newest, newest}));
+  EXPECT_TRUE(Board()->GetSelectionMarks().empty());
   EXPECT_FALSE(Board()->GetChangedPoints().empty());
+  // Taking back the first round too leaves no move to mark.
+  Post(TYPE_UNDOREQUEST, request);
+  EXPECT_TRUE(Position()->GetBoardMap().empty());
+  EXPECT_TRUE(Board()->GetLastMoveMarks().empty());
+}
+
+TEST_F(BoardMessageTest, AnAgreedUndoAcrossAPassTakesThePassBackAsAHalfMove) {
+  GoOnline();
+  BeginGame();  // I am black at seat 0
+  Post(TYPE_MOVE, Move(2, 0, 3, 3, 1));
+  Post(TYPE_MOVE, Move(2, 1, 15, 15, 1));
+  Post(TYPE_MOVE, Move(2, 0, 3, 15, 2));
+  MoveRecord pass = Move(1, 1, 0, 0, 2);
+  pass.m_nFrom = pass.m_nTo = -1;
+  Post(TYPE_MOVE, pass);
+  ASSERT_TRUE(GetPlayerManager()->IsMyTurn());
+
+  UndoAnswerBody answer;
+  answer.m_nSeat = 1;
+  answer.m_nSteps = 1;
+  answer.m_nAgree = 1;
+  Post(TYPE_UNDOANSWER, answer);
+  // White's pass and my second stone are taken back: I am to move again, with my second move.
+  EXPECT_EQ(Position()->GetBoardMap().size(), 2u);
+  EXPECT_TRUE(Position()->HasPieceAt(CBasePoint(15, 15)));
+  EXPECT_TRUE(GetPlayerManager()->IsMyTurn());
+  HoverAndClick(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  ASSERT_EQ(Wire(TYPE_MOVE).size(), 1u);
+  EXPECT_EQ(Wire(TYPE_MOVE)[0].As<MoveRecord>().m_nRound, 2);
 }
 
 TEST_F(BoardMessageTest, NicknamesFromFixedArraysAreCopiedBounded) {

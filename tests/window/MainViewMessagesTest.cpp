@@ -150,28 +150,35 @@ TEST_F(MainViewMessagesTest, UndoTakesRoundsBackLocallyOnRequestAndOnlineOnAgree
     SHORT localMode;
     WORD type;
     SHORT agree;
-    std::int16_t rounds;
-  } cases[] = {{"local request", 1, TYPE_UNDOREQUEST, 0, 3},
-               {"online request changes nothing", 0, TYPE_UNDOREQUEST, 0, 5},
-               {"agreed answer", 0, TYPE_UNDOANSWER, 1, 3},
-               {"refused answer", 0, TYPE_UNDOANSWER, 0, 5}};
+    std::int16_t steps;
+    std::int16_t top, bottom;  // before
+    std::int16_t topAfter, bottomAfter;
+  } cases[] = {{"local request", 1, TYPE_UNDOREQUEST, 0, 2, 5, 5, 3, 3},
+               {"online request changes nothing", 0, TYPE_UNDOREQUEST, 0, 2, 5, 5, 5, 5},
+               {"agreed answer", 0, TYPE_UNDOANSWER, 1, 2, 5, 5, 3, 3},
+               {"refused answer", 0, TYPE_UNDOANSWER, 0, 2, 5, 5, 5, 5},
+               {"no count goes below zero", 0, TYPE_UNDOANSWER, 1, 1, 0, 1, 0, 0},
+               {"an agreed undo of no steps", 0, TYPE_UNDOANSWER, 1, 0, 5, 5, 5, 5},
+               {"an agreed undo of -2 steps", 0, TYPE_UNDOANSWER, 1, -2, 5, 5, 5, 5},
+               {"a local request of -2 steps", 1, TYPE_UNDOREQUEST, 0, -2, 5, 5, 5, 5}};
   Create();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_nLocalMode = c.localMode;
-    view->m_nTopLastRound = view->m_nBottomLastRound = 5;
+    view->m_nTopLastRound = c.top;
+    view->m_nBottomLastRound = c.bottom;
     if (c.type == TYPE_UNDOREQUEST) {
       UndoRequestBody request;
-      request.m_nSteps = 2;
+      request.m_nSteps = c.steps;
       Deliver(c.type, request);
     } else {
       UndoAnswerBody answer;
-      answer.m_nSteps = 2;
+      answer.m_nSteps = c.steps;
       answer.m_nAgree = c.agree;
       Deliver(c.type, answer);
     }
-    EXPECT_EQ(view->m_nTopLastRound, c.rounds);
-    EXPECT_EQ(view->m_nBottomLastRound, c.rounds);
+    EXPECT_EQ(view->m_nTopLastRound, c.topAfter);
+    EXPECT_EQ(view->m_nBottomLastRound, c.bottomAfter);
   }
 }
 
