@@ -2,11 +2,14 @@
 // avatar data; every envelope released once, whatever its type or body.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
+#include "model/Registries.h"
 #include "model/MoveRecord.h"
 #include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
@@ -21,6 +24,8 @@
 #include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/window/MainViewTestFixture.h"
+#include "window/BaseBoard.h"
+#include "window/BoardImp.h"
 #include "window/PlayerTimeControl.h"
 #include "wire/GameBodies.h"
 #include "wire/MessageTypes.h"
@@ -180,6 +185,67 @@ TEST_F(MainViewMessagesTest, UndoTakesRoundsBackLocallyOnRequestAndOnlineOnAgree
     EXPECT_EQ(view->m_nTopLastRound, c.topAfter);
     EXPECT_EQ(view->m_nBottomLastRound, c.bottomAfter);
   }
+}
+
+TEST_F(MainViewMessagesTest, AnAgreedUndoShowsTheMarkAndTheMoveNumbersOfTheMovesLeft) {
+  Create();
+  auto post = [&](WORD type, auto body) {
+    body.Read();  // to network order
+    frame->PostToListeners(MessageHeader(type, decltype(body)::Size()), reinterpret_cast<const BYTE*>(&body));
+    ui.PumpUntilIdle();
+  };
+  post(TYPE_GAMEINFO, GameInfoBody{});  // seat 0, the local user, plays black
+  GameBeginBody begin;
+  begin.m_nTurnSeat = 0;
+  post(TYPE_GAMEBEGIN, begin);
+  CBaseBoard* board = view->GetBoardImp()->GetHostedBoard();
+  ASSERT_NE(board, nullptr);
+  auto pixelOf = [](int x, int y) { return POINT{28 + 27 * x, 28 + 27 * y}; };
+  // Local table: the user plays both colours, each move comes straight back.
+  for (auto [x, y] : {std::pair{3, 3}, {15, 15}, {3, 15}, {15, 3}}) {
+    ui.MoveTo(board->m_hWnd, pixelOf(x, y));
+    ui.Click(board->m_hWnd, pixelOf(x, y));
+  }
+  ASSERT_EQ(GetDiagram()->GetBoardMap().size(), 4u);
+  ASSERT_EQ(view->m_nBottomLastRound, 2);
+  ASSERT_EQ(view->m_nTopLastRound, 2);
+
+  UndoAnswerBody answer;
+  answer.m_nSeat = 0;
+  answer.m_nSteps = 1;
+  answer.m_nAgree = 1;
+  post(TYPE_UNDOANSWER, answer);
+  EXPECT_EQ(GetDiagram()->GetBoardMap().size(), 2u);
+  EXPECT_EQ(view->m_nBottomLastRound, 1);
+  EXPECT_EQ(view->m_nTopLastRound, 1);
+
+  // The frame of the last move is drawn on white's first stone, the newest one left, and nowhere
+  // near the points the undo emptied.
+  CClientDC screen(board);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 542, 542);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 542, 542, RGB(255, 255, 255));
+  board->DrawMarks(&dc);
+  auto marked = [&](int x, int y) {
+    int n = 0;
+    for (int dy = -13; dy <= 13; ++dy)
+      for (int dx = -13; dx <= 13; ++dx)
+        n += dc.GetPixel(pixelOf(x, y).x + dx, pixelOf(x, y).y + dy) != RGB(255, 255, 255);
+    return n;
+  };
+  EXPECT_GT(marked(15, 15), 0);
+  EXPECT_EQ(marked(15, 3), 0);
+  EXPECT_EQ(marked(3, 15), 0);
+  dc.SelectObject(old);
+
+  view->Invalidate(TRUE);
+  board->Invalidate(TRUE);
+  ui.PumpUntilIdle();
+  const char* dir = std::getenv("TAVELO_SCREENSHOTS");
+  EXPECT_TRUE(ui.Screenshot(std::string(dir ? dir : TAVELO_TEST_OUTPUT_DIR) + "/undo-agreed.png"));
 }
 
 TEST_F(MainViewMessagesTest, ColourExchangeAndLocalGameBegin) {
