@@ -1,5 +1,6 @@
 // What the live board paints: stones with their move numbers, the last-move frame and the
 // territory marks while counting.
+#include "tests/window/BoardMarksProbe.h"
 #include "tests/window/BoardTestFixture.h"
 
 namespace boardtest {
@@ -69,22 +70,8 @@ TEST_F(BoardDrawTest, TheLastMoveFrameGivesWayToMoveNumbers) {
   BeginGame();
   HoverAndClick(PixelOf(9, 9).x, PixelOf(9, 9).y);
   ASSERT_EQ(Board()->GetLastMoveMarks().size(), 2u);
-  // The marks alone, on a white memory bitmap: the frame is drawn only while move numbers are off.
-  auto marks = [&] {
-    CClientDC screen(Board());
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 542, 542);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 542, 542, RGB(255, 255, 255));
-    Board()->DrawMarks(&dc);
-    int changed = 0;
-    for (int y = 0; y < 542; ++y)
-      for (int x = 0; x < 542; ++x) changed += dc.GetPixel(x, y) != RGB(255, 255, 255);
-    dc.SelectObject(old);
-    return changed;
-  };
+  // The frame is drawn only while move numbers are off.
+  auto marks = [&] { return CountMarkPixels(*Board()); };
   g_bShowMoveNumbers = 0;
   EXPECT_GT(marks(), 0);
   g_bShowMoveNumbers = 1;

@@ -23,6 +23,7 @@
 #include "social/BaseChatView.h"
 #include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
+#include "tests/window/BoardMarksProbe.h"
 #include "tests/window/MainViewTestFixture.h"
 #include "window/BaseBoard.h"
 #include "window/BoardImp.h"
@@ -221,25 +222,12 @@ TEST_F(MainViewMessagesTest, AnAgreedUndoShowsTheMarkAndTheMoveNumbersOfTheMoves
 
   // The frame of the last move is drawn on white's first stone, the newest one left, and nowhere
   // near the points the undo emptied.
-  CClientDC screen(board);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&screen, 542, 542);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 542, 542, RGB(255, 255, 255));
-  board->DrawMarks(&dc);
   auto marked = [&](int x, int y) {
-    int n = 0;
-    for (int dy = -13; dy <= 13; ++dy)
-      for (int dx = -13; dx <= 13; ++dx)
-        n += dc.GetPixel(pixelOf(x, y).x + dx, pixelOf(x, y).y + dy) != RGB(255, 255, 255);
-    return n;
+    return boardtest::CountMarkPixels(*board, pixelOf(x, y).x, pixelOf(x, y).y, 13);
   };
   EXPECT_GT(marked(15, 15), 0);
   EXPECT_EQ(marked(15, 3), 0);
   EXPECT_EQ(marked(3, 15), 0);
-  dc.SelectObject(old);
 
   view->Invalidate(TRUE);
   board->Invalidate(TRUE);
