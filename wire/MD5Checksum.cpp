@@ -1,37 +1,124 @@
 #include "wire/MD5Checksum.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr DWORD F(DWORD x, DWORD y, DWORD z) { return (x & y) | (~x & z); }
-constexpr DWORD G(DWORD x, DWORD y, DWORD z) { return (x & z) | (y & ~z); }
-constexpr DWORD H(DWORD x, DWORD y, DWORD z) { return x ^ y ^ z; }
-constexpr DWORD I(DWORD x, DWORD y, DWORD z) { return y ^ (x | ~z); }
-constexpr DWORD Rotl(DWORD x, int n) { return (x << n) | (x >> (32 - n)); }
+// The four rounds' functions, written with the fewest dependent operations: in F the choice as
+// z ^ (x & (y ^ z)); in G the two parts share no bit, so they add, and the sum reassociates.
+inline DWORD F(DWORD x, DWORD y, DWORD z) { return z ^ (x & (y ^ z)); }
+inline DWORD G(DWORD x, DWORD y, DWORD z) { return (x & z) + (y & ~z); }
+inline DWORD H(DWORD x, DWORD y, DWORD z) { return x ^ y ^ z; }
+inline DWORD I(DWORD x, DWORD y, DWORD z) { return y ^ (x | ~z); }
 
-// Per-step shift amounts and sine-derived constants of RFC 1321, in step order.
-constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-constexpr DWORD kSine[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+// One step: a = b + ((a + f(b, c, d) + x[k] + t) <<< s).
+template <DWORD (*f)(DWORD, DWORD, DWORD), int s>
+inline void Step(DWORD& a, DWORD b, DWORD c, DWORD d, DWORD xk, DWORD t) {
+  const DWORD v = a + xk + t + f(b, c, d);
+  a = b + ((v << s) | (v >> (32 - s)));
+}
 
-// The message word each step takes.
-constexpr int kIndex[64] = {0,  1,  2,  3,  4, 5, 6,  7, 8,  9,  10, 11, 12, 13, 14, 15, 1, 6,  11, 0, 5, 10,
-                            15, 4,  9,  14, 3, 8, 13, 2, 7,  12, 5,  8,  11, 14, 1,  4,  7, 10, 13, 0, 3, 6,
-                            9,  12, 15, 2,  0, 7, 14, 5, 12, 3,  10, 1,  8,  15, 6,  13, 4, 11, 2,  9};
+// The 64 steps of RFC 1321 over one block, with its shifts, message words and sine constants.
+void Compress(DWORD state[4], const BYTE* block) {
+  DWORD x[16];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(x, block, sizeof x);
+  } else {
+    for (int i = 0; i < 16; ++i)
+      x[i] = DWORD(block[4 * i]) | DWORD(block[4 * i + 1]) << 8 | DWORD(block[4 * i + 2]) << 16 |
+             DWORD(block[4 * i + 3]) << 24;
+  }
+  DWORD a = state[0], b = state[1], c = state[2], d = state[3];
+  Step<F, 7>(a, b, c, d, x[0], 0xd76aa478);
+  Step<F, 12>(d, a, b, c, x[1], 0xe8c7b756);
+  Step<F, 17>(c, d, a, b, x[2], 0x242070db);
+  Step<F, 22>(b, c, d, a, x[3], 0xc1bdceee);
+  Step<F, 7>(a, b, c, d, x[4], 0xf57c0faf);
+  Step<F, 12>(d, a, b, c, x[5], 0x4787c62a);
+  Step<F, 17>(c, d, a, b, x[6], 0xa8304613);
+  Step<F, 22>(b, c, d, a, x[7], 0xfd469501);
+  Step<F, 7>(a, b, c, d, x[8], 0x698098d8);
+  Step<F, 12>(d, a, b, c, x[9], 0x8b44f7af);
+  Step<F, 17>(c, d, a, b, x[10], 0xffff5bb1);
+  Step<F, 22>(b, c, d, a, x[11], 0x895cd7be);
+  Step<F, 7>(a, b, c, d, x[12], 0x6b901122);
+  Step<F, 12>(d, a, b, c, x[13], 0xfd987193);
+  Step<F, 17>(c, d, a, b, x[14], 0xa679438e);
+  Step<F, 22>(b, c, d, a, x[15], 0x49b40821);
+  Step<G, 5>(a, b, c, d, x[1], 0xf61e2562);
+  Step<G, 9>(d, a, b, c, x[6], 0xc040b340);
+  Step<G, 14>(c, d, a, b, x[11], 0x265e5a51);
+  Step<G, 20>(b, c, d, a, x[0], 0xe9b6c7aa);
+  Step<G, 5>(a, b, c, d, x[5], 0xd62f105d);
+  Step<G, 9>(d, a, b, c, x[10], 0x02441453);
+  Step<G, 14>(c, d, a, b, x[15], 0xd8a1e681);
+  Step<G, 20>(b, c, d, a, x[4], 0xe7d3fbc8);
+  Step<G, 5>(a, b, c, d, x[9], 0x21e1cde6);
+  Step<G, 9>(d, a, b, c, x[14], 0xc33707d6);
+  Step<G, 14>(c, d, a, b, x[3], 0xf4d50d87);
+  Step<G, 20>(b, c, d, a, x[8], 0x455a14ed);
+  Step<G, 5>(a, b, c, d, x[13], 0xa9e3e905);
+  Step<G, 9>(d, a, b, c, x[2], 0xfcefa3f8);
+  Step<G, 14>(c, d, a, b, x[7], 0x676f02d9);
+  Step<G, 20>(b, c, d, a, x[12], 0x8d2a4c8a);
+  Step<H, 4>(a, b, c, d, x[5], 0xfffa3942);
+  Step<H, 11>(d, a, b, c, x[8], 0x8771f681);
+  Step<H, 16>(c, d, a, b, x[11], 0x6d9d6122);
+  Step<H, 23>(b, c, d, a, x[14], 0xfde5380c);
+  Step<H, 4>(a, b, c, d, x[1], 0xa4beea44);
+  Step<H, 11>(d, a, b, c, x[4], 0x4bdecfa9);
+  Step<H, 16>(c, d, a, b, x[7], 0xf6bb4b60);
+  Step<H, 23>(b, c, d, a, x[10], 0xbebfbc70);
+  Step<H, 4>(a, b, c, d, x[13], 0x289b7ec6);
+  Step<H, 11>(d, a, b, c, x[0], 0xeaa127fa);
+  Step<H, 16>(c, d, a, b, x[3], 0xd4ef3085);
+  Step<H, 23>(b, c, d, a, x[6], 0x04881d05);
+  Step<H, 4>(a, b, c, d, x[9], 0xd9d4d039);
+  Step<H, 11>(d, a, b, c, x[12], 0xe6db99e5);
+  Step<H, 16>(c, d, a, b, x[15], 0x1fa27cf8);
+  Step<H, 23>(b, c, d, a, x[2], 0xc4ac5665);
+  Step<I, 6>(a, b, c, d, x[0], 0xf4292244);
+  Step<I, 10>(d, a, b, c, x[7], 0x432aff97);
+  Step<I, 15>(c, d, a, b, x[14], 0xab9423a7);
+  Step<I, 21>(b, c, d, a, x[5], 0xfc93a039);
+  Step<I, 6>(a, b, c, d, x[12], 0x655b59c3);
+  Step<I, 10>(d, a, b, c, x[3], 0x8f0ccc92);
+  Step<I, 15>(c, d, a, b, x[10], 0xffeff47d);
+  Step<I, 21>(b, c, d, a, x[1], 0x85845dd1);
+  Step<I, 6>(a, b, c, d, x[8], 0x6fa87e4f);
+  Step<I, 10>(d, a, b, c, x[15], 0xfe2ce6e0);
+  Step<I, 15>(c, d, a, b, x[6], 0xa3014314);
+  Step<I, 21>(b, c, d, a, x[13], 0x4e0811a1);
+  Step<I, 6>(a, b, c, d, x[4], 0xf7537e82);
+  Step<I, 10>(d, a, b, c, x[11], 0xbd3af235);
+  Step<I, 15>(c, d, a, b, x[2], 0x2ad7d2bb);
+  Step<I, 21>(b, c, d, a, x[9], 0xeb86d391);
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+// Completes a digest: the last `n` (< 64) bytes of the input, the padding and the bit count, in one
+// or two blocks, then the state as little-endian bytes.
+void Finish(DWORD state[4], const BYTE* rest, size_t n, std::uint64_t bits, BYTE out[16]) {
+  BYTE tail[128] = {};
+  std::memcpy(tail, rest, n);
+  tail[n] = 0x80;
+  const size_t size = n < 56 ? 64 : 128;
+  for (int i = 0; i < 8; ++i) tail[size - 8 + i] = static_cast<BYTE>(bits >> (8 * i));
+  Compress(state, tail);
+  if (size == 128) Compress(state, tail + 64);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<BYTE>(state[i] >> (8 * j));
+  }
+}
+
+constexpr DWORD kInit[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
 std::string ToHex(const BYTE digest[16]) {
   static const char kDigits[] = "0123456789abcdef";
@@ -48,36 +135,10 @@ std::string ToHex(const BYTE digest[16]) {
 CMD5Checksum::CMD5Checksum() {
   std::memset(m_lpszBuffer, 0, sizeof m_lpszBuffer);
   m_nCount[0] = m_nCount[1] = 0;
-  m_lMD5[0] = 0x67452301;
-  m_lMD5[1] = 0xefcdab89;
-  m_lMD5[2] = 0x98badcfe;
-  m_lMD5[3] = 0x10325476;
+  std::memcpy(m_lMD5, kInit, sizeof m_lMD5);
 }
 
-void CMD5Checksum::Transform(const BYTE block[64]) {
-  DWORD x[16];
-  for (int i = 0; i < 16; ++i) {
-    x[i] = DWORD(block[4 * i]) | DWORD(block[4 * i + 1]) << 8 | DWORD(block[4 * i + 2]) << 16 |
-           DWORD(block[4 * i + 3]) << 24;
-  }
-  DWORD a = m_lMD5[0], b = m_lMD5[1], c = m_lMD5[2], d = m_lMD5[3];
-  // One step: a = b + ((a + f(b, c, d) + x[k] + t) <<< s), then the registers rotate.
-  auto step = [&](DWORD f, int i) {
-    const DWORD next = b + Rotl(a + f + kSine[i] + x[kIndex[i]], kShift[i]);
-    a = d;
-    d = c;
-    c = b;
-    b = next;
-  };
-  for (int i = 0; i < 16; ++i) step(F(b, c, d), i);
-  for (int i = 16; i < 32; ++i) step(G(b, c, d), i);
-  for (int i = 32; i < 48; ++i) step(H(b, c, d), i);
-  for (int i = 48; i < 64; ++i) step(I(b, c, d), i);
-  m_lMD5[0] += a;
-  m_lMD5[1] += b;
-  m_lMD5[2] += c;
-  m_lMD5[3] += d;
-}
+void CMD5Checksum::Transform(const BYTE block[64]) { Compress(m_lMD5, block); }
 
 void CMD5Checksum::Update(const BYTE* data, size_t n) {
   size_t used = (m_nCount[0] >> 3) & 0x3F;
@@ -98,18 +159,8 @@ void CMD5Checksum::Update(const BYTE* data, size_t n) {
 }
 
 void CMD5Checksum::Final(BYTE out[16]) {
-  BYTE bits[8];
-  for (int i = 0; i < 4; ++i) {
-    bits[i] = static_cast<BYTE>(m_nCount[0] >> (8 * i));
-    bits[4 + i] = static_cast<BYTE>(m_nCount[1] >> (8 * i));
-  }
-  static const BYTE kPadding[64] = {0x80};
-  const size_t used = (m_nCount[0] >> 3) & 0x3F;
-  Update(kPadding, used < 56 ? 56 - used : 120 - used);
-  Update(bits, 8);
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<BYTE>(m_lMD5[i] >> (8 * j));
-  }
+  const std::uint64_t bits = std::uint64_t(m_nCount[1]) << 32 | m_nCount[0];
+  Finish(m_lMD5, m_lpszBuffer, (m_nCount[0] >> 3) & 0x3F, bits, out);
 }
 
 std::string CMD5Checksum::FinalHex() {
@@ -136,8 +187,9 @@ std::string CMD5Checksum::GetMD5OfFile(const char* path) {
 }
 
 int Md5OfBuffer(const BYTE* data, size_t n, BYTE out[16]) {
-  CMD5Checksum md5;
-  md5.Update(data, n);
-  md5.Final(out);
+  DWORD state[4] = {kInit[0], kInit[1], kInit[2], kInit[3]};
+  const size_t whole = n & ~size_t{63};
+  for (size_t at = 0; at < whole; at += 64) Compress(state, data + at);
+  Finish(state, data + whole, n - whole, std::uint64_t(n) * 8, out);
   return 1;
 }

@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -87,61 +90,69 @@ std::vector<BYTE> Buffer(size_t n) {
   return b;
 }
 
-void BM_Md5Ours(benchmark::State& state) {
-  const auto data = Buffer(static_cast<size_t>(state.range(0)));
-  BYTE out[16];
-  for (auto _ : state) {
-    Md5OfBuffer(data.data(), data.size(), out);
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+// <chrono> cannot be compiled with the CP936 execution character set.
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_Md5Ours)->Arg(14)->Arg(64)->Arg(1024)->Arg(65536);
 
-void BM_Md5OpenSSL(benchmark::State& state) {
+struct Md5Rates {
+  double ours = 0, openssl = 0;  // bytes per second
+};
+std::map<long, Md5Rates>& Md5Results() {
+  static std::map<long, Md5Rates> r;
+  return r;
+}
+
+// Our MD5 and OpenSSL's over the same buffer, timed alternately in the same loop (each in batches
+// of about 64 KiB), so that the ratio does not depend on what else the machine is doing.
+void BM_Md5BesideOpenSSL(benchmark::State& state) {
   const auto data = Buffer(static_cast<size_t>(state.range(0)));
+  const int batch = static_cast<int>(std::max<long>(1, 65536 / state.range(0)));
   BYTE out[16];
   unsigned len = 0;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  double ours = 0, theirs = 0;
   for (auto _ : state) {
-    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    EVP_DigestUpdate(ctx, data.data(), data.size());
-    EVP_DigestFinal_ex(ctx, out, &len);
-    benchmark::DoNotOptimize(out);
+    const double t0 = Now();
+    for (int i = 0; i < batch; ++i) {
+      Md5OfBuffer(data.data(), data.size(), out);
+      benchmark::DoNotOptimize(out);
+    }
+    const double t1 = Now();
+    for (int i = 0; i < batch; ++i) {
+      EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+      EVP_DigestUpdate(ctx, data.data(), data.size());
+      EVP_DigestFinal_ex(ctx, out, &len);
+      benchmark::DoNotOptimize(out);
+    }
+    const double t2 = Now();
+    ours += t1 - t0;
+    theirs += t2 - t1;
   }
   EVP_MD_CTX_free(ctx);
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  const double bytes = static_cast<double>(state.iterations()) * batch * static_cast<double>(state.range(0));
+  Md5Rates& r = Md5Results()[static_cast<long>(state.range(0))];
+  r.ours = ours > 0 ? bytes / ours : 0;
+  r.openssl = theirs > 0 ? bytes / theirs : 0;
+  state.counters["ours_MB/s"] = r.ours / 1e6;
+  state.counters["openssl_MB/s"] = r.openssl / 1e6;
+  state.counters["ours/openssl"] = r.openssl > 0 ? r.ours / r.openssl : 0;
 }
-BENCHMARK(BM_Md5OpenSSL)->Arg(14)->Arg(64)->Arg(1024)->Arg(65536);
-
-// Prints the runs as usual and keeps the MD5 throughputs for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<long, std::map<std::string, double>> rates;  // size -> (ours|openssl) -> bytes/s
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const auto slash = name.find('/');
-      if (slash == std::string::npos || run.counters.find("bytes_per_second") == run.counters.end()) continue;
-      const std::string which = name.substr(0, slash) == "BM_Md5Ours" ? "ours" : "openssl";
-      rates[std::stol(name.substr(slash + 1))][which] = run.counters.at("bytes_per_second");
-    }
-  }
-};
+BENCHMARK(BM_Md5BesideOpenSSL)->Arg(14)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(1 << 20);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nMD5 throughput, CMD5Checksum beside OpenSSL (same buffers, same run):\n");
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nMD5 throughput, CMD5Checksum beside OpenSSL (same buffers, same run; goal at least 0.90):\n");
   std::printf("%10s %14s %14s %8s\n", "bytes", "ours MB/s", "OpenSSL MB/s", "ratio");
-  for (const auto& [size, pair] : reporter.rates) {
-    if (!pair.count("ours") || !pair.count("openssl")) continue;
-    const double ours = pair.at("ours"), theirs = pair.at("openssl");
-    std::printf("%10ld %14.1f %14.1f %8.2f\n", size, ours / 1e6, theirs / 1e6, ours / theirs);
+  for (const auto& [size, r] : Md5Results()) {
+    const double ratio = r.openssl > 0 ? r.ours / r.openssl : 0;
+    std::printf("%10ld %14.1f %14.1f %8.2f  %s\n", size, r.ours / 1e6, r.openssl / 1e6, ratio,
+                ratio >= 0.9 ? "meets" : "MISSES");
   }
   benchmark::Shutdown();
   return 0;

@@ -57,4 +57,14 @@ TEST(Md5Test, PaddingEdgesAt55And56And64Bytes) {
   EXPECT_EQ(CMD5Checksum::GetMD5(Bytes(a64.c_str()), 64), "014842d480b571495a4a0363793f7367");
 }
 
+TEST(Md5Test, AMillionBytesOneShotAndInPiecesAgree) {
+  const std::string a(1000000, 'a');
+  BYTE raw[16];
+  Md5OfBuffer(Bytes(a.c_str()), a.size(), raw);
+  EXPECT_EQ(HexOf(raw), "7707d6ae4e027c70eea2a935c2296f21");
+  CMD5Checksum md5;
+  for (size_t at = 0; at < a.size(); at += 1000) md5.Update(Bytes(a.c_str()) + at, 1000);
+  EXPECT_EQ(md5.FinalHex(), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
 }  // namespace
