@@ -17,6 +17,7 @@
 #include "platform/com/LocalServer.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/sys/ModulePath.h"
+#include "platform/sys/Registry.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/EventLoop.h"
@@ -84,22 +85,26 @@ BOOL CMirevoApp::InitInstance() {
   m_cmdInfo = ParseMirevoCommandLine(args);
   // 7. The idle monitor.
   _Module.StartMonitor();
-  // 8. The program's keys and the record association, at every start.
+  // 8. The program's keys and the record association, at every start. The registry writes of steps
+  // 8 to 10 go to the store together, and only when a value changed.
   const CString modulePath = GetModulePath();
-  RegisterProgramKeys(modulePath);
-  // 9. Registration runs end here.
-  if (m_cmdInfo.serverSwitch == ServerSwitch::UnregServer) {
-    UpdateStartGameRegistry(false, modulePath);
-    UnregisterServer();
-    return FALSE;
-  }
-  if (m_cmdInfo.serverSwitch == ServerSwitch::RegServer) {
-    UpdateStartGameRegistry(true, modulePath);
+  {
+    RegistryBatch batch;
+    RegisterProgramKeys(modulePath);
+    // 9. Registration runs end here.
+    if (m_cmdInfo.serverSwitch == ServerSwitch::UnregServer) {
+      UpdateStartGameRegistry(false, modulePath);
+      UnregisterServer();
+      return FALSE;
+    }
+    if (m_cmdInfo.serverSwitch == ServerSwitch::RegServer) {
+      UpdateStartGameRegistry(true, modulePath);
+      RegisterServer(modulePath);
+      return FALSE;
+    }
+    // 10. Register the server and serve the class object to other processes.
     RegisterServer(modulePath);
-    return FALSE;
   }
-  // 10. Register the server and serve the class object to other processes.
-  RegisterServer(modulePath);
   HandComSocketsToTheLoop();
   CoRegisterClassObject(CLSID_StartGame, GetStartGameClassFactory(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                         &m_dwClassCookie);

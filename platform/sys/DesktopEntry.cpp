@@ -5,13 +5,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/base/HostPath.h"
 #include "platform/sys/AtomicFile.h"
 
 namespace {
+// Writes `text` to `path` unless the file holds it already (the entries are written at every start).
 bool WriteAtomically(const std::string& path, const std::string& text) {
+  if (std::ifstream in{path, std::ios::binary}) {
+    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (old == text) return true;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   return WriteFileAtomically(path, text.data(), text.size());

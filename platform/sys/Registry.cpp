@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -30,10 +31,12 @@ struct Value {
   std::string name;  // as first written
   DWORD type = REG_NONE;
   std::string data;  // REG_SZ: the text without terminator; REG_DWORD: 4 bytes
+  bool operator==(const Value&) const = default;
 };
 struct Key {
   std::string path;                     // as first written, '\' separated
   std::map<std::string, Value> values;  // by lower-case name
+  bool operator==(const Key&) const = default;
 };
 using HiveData = std::map<std::string, Key>;  // by lower-case path; "" is the hive itself
 
@@ -220,14 +223,52 @@ class HiveLock {
   int m_fd = -1;
 };
 
-// Changes a hive under its lock and writes it back; `change` returns an error code.
+// The hives a RegistryBatch holds: locked, read once, changed in memory, written at its end.
+struct BatchedHive {
+  std::unique_ptr<HiveLock> lock;
+  HiveData original, data;
+};
+int g_batchDepth = 0;
+std::map<Hive, BatchedHive> g_batched;
+
+// The batch's copy of a hive, or null outside a batch. The first use locks and reads every hive, in
+// one order, so that two batching processes cannot wait for each other.
+HiveData* Batched(Hive hive) {
+  if (g_batchDepth == 0) return nullptr;
+  if (g_batched.empty()) {
+    for (int h = 0; h < kHiveCount; ++h) {
+      BatchedHive& b = g_batched[static_cast<Hive>(h)];
+      b.lock = std::make_unique<HiveLock>(static_cast<Hive>(h));
+      b.original = Load(static_cast<Hive>(h));
+      b.data = b.original;
+    }
+  }
+  return &g_batched[hive].data;
+}
+
+// A hive as it reads now.
+HiveData Read(Hive hive) {
+  if (const HiveData* b = Batched(hive)) return *b;
+  return Load(hive);
+}
+
+// Changes a hive under its lock and writes it back when it changed; `change` returns an error code.
 template <class F>
 LSTATUS Modify(Hive hive, F change) {
+  if (HiveData* b = Batched(hive)) {
+    if (!g_batched[hive].lock->ok()) return ERROR_CANTWRITE;
+    HiveData data = *b;
+    const LSTATUS st = change(data);
+    if (st == ERROR_SUCCESS) *b = std::move(data);
+    return st;
+  }
   HiveLock lock(hive);
   if (!lock.ok()) return ERROR_CANTWRITE;
   HiveData data = Load(hive);
+  const HiveData before = data;
   const LSTATUS st = change(data);
   if (st != ERROR_SUCCESS) return st;
+  if (data == before) return ERROR_SUCCESS;
   return Save(hive, data) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
@@ -249,6 +290,19 @@ HKEY NewHandle(Hive hive, const std::string& path) {
 }
 
 }  // namespace
+
+RegistryBatch::RegistryBatch() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  ++g_batchDepth;
+}
+
+RegistryBatch::~RegistryBatch() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (--g_batchDepth > 0) return;
+  for (auto& [hive, b] : g_batched)
+    if (b.lock->ok() && !(b.data == b.original)) Save(hive, b.data);
+  g_batched.clear();
+}
 
 std::string RegistryFolder() {
   std::string folder;
@@ -306,7 +360,7 @@ LSTATUS RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   if (!Resolve(key, hive, base)) return ERROR_INVALID_HANDLE;
   const std::string path = JoinPath(base, subKey);
-  const HiveData data = Load(hive);
+  const HiveData data = Read(hive);
   if (!data.count(Lower(path))) return ERROR_FILE_NOT_FOUND;
   *result = NewHandle(hive, path);
   return ERROR_SUCCESS;
@@ -368,7 +422,7 @@ LSTATUS RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE dat
   Hive hive;
   std::string path;
   if (!Resolve(key, hive, path)) return ERROR_INVALID_HANDLE;
-  const HiveData d = Load(hive);
+  const HiveData d = Read(hive);
   const auto k = d.find(Lower(path));
   if (k == d.end()) return ERROR_FILE_NOT_FOUND;
   const auto v = k->second.values.find(Lower(name ? name : ""));

@@ -69,5 +69,16 @@ LSTATUS RegDeleteTree(HKEY key, LPCSTR subKey);
 bool RegGetString(HKEY root, const char* path, const char* name, CString* value);
 bool RegGetDword(HKEY root, const char* path, const char* name, DWORD* value);
 bool RegKeyExists(HKEY root, const char* path);
+// While one lives, the registry calls of the process change the hives in memory (holding their
+// locks), and each hive that ends up changed is written once when the last one goes: a run of
+// writes that leaves the values as they were writes nothing.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
 // The folder the store uses now, made if missing; empty when it is not usable.
 std::string RegistryFolder();

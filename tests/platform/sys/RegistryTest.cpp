@@ -136,4 +136,41 @@ TEST(RegistryFolder, IsTheUsersOwnAndNeverASharedOne) {
   }
 }
 
+// Writes that change nothing leave the file alone; inside a batch the changes read back at once and
+// reach the file together at its end, and a delete-and-rewrite that restores the values writes nothing.
+TEST_F(RegistryTest, UnchangedWritesAndBatchesLeaveTheFileAlone) {
+  const std::string file = m_dir.path() + "/reg/HKCR.reg";
+  auto identity = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{x}\\ProgID", REG_SZ, "Tavelo.StartGame.1", 0), ERROR_SUCCESS);
+  const long long first = identity();
+  ASSERT_GE(first, 0);
+  // Each write replaces the file (a new inode): the same value again does not.
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{x}\\ProgID", REG_SZ, "Tavelo.StartGame.1", 0), ERROR_SUCCESS);
+  EXPECT_EQ(identity(), first);
+  {
+    RegistryBatch batch;
+    EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID\\{x}"), ERROR_SUCCESS);
+    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID\\{x}"));
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{x}\\ProgID", REG_SZ, "Tavelo.StartGame.1", 0), ERROR_SUCCESS);
+    EXPECT_EQ(identity(), first);
+  }
+  EXPECT_EQ(identity(), first);  // as it was: nothing written
+  {
+    RegistryBatch batch;
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{x}\\LocalServer32", REG_SZ, "/opt/tavelo", 0), ERROR_SUCCESS);
+    CString s;
+    EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{x}\\LocalServer32", nullptr, &s));
+    EXPECT_EQ(s, "/opt/tavelo");
+    EXPECT_EQ(identity(), first);  // not yet on disk
+  }
+  EXPECT_NE(identity(), first);
+  CString s;
+  EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{x}\\LocalServer32", nullptr, &s));
+  EXPECT_EQ(s, "/opt/tavelo");
+  EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{x}\\ProgID", nullptr, &s));
+}
+
 }  // namespace

@@ -1,0 +1,196 @@
+// startup_probe: starts a program on the X display and measures the time from its start to the first
+// painted frame of its first large window, and the resident memory of that window's process a second
+// later. Run under Xvfb by bench/startup/run, once per round.
+//
+//   startup_probe [--settle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
+//
+// Prints one line: "first-frame-ms RSS-KB PID". A window counts as painted once its pixels hold more
+// than a few colours (a window that shows black or one background colour first is not painted yet);
+// the X server's DAMAGE extension reports every change of its pixels, so nothing is polled.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+namespace {
+
+double NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Whether the window shows a painted frame: a sampled grid of its pixels has many colours.
+bool Painted(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                          ZPixmap);
+  if (!img) return false;
+  std::set<unsigned long> colours;
+  for (int y = 0; y < a.height && colours.size() < 8; y += 4)
+    for (int x = 0; x < a.width && colours.size() < 8; x += 4) colours.insert(XGetPixel(img, x, y) & 0xFFFFFF);
+  XDestroyImage(img);
+  return colours.size() >= 8;
+}
+
+long WindowPid(Display* d, Window w) {
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+  if (pidAtom == 0) return 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+      data && n == 1 && format == 32)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+long RssKb(long pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+  std::fclose(f);
+  return kb;
+}
+
+// Windows come and go while the program starts: errors about vanished ones are expected.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+bool Alive(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0; }
+
+// Ends the program: its process group is asked to stop, then told.
+void Stop(pid_t child, long windowPid) {
+  for (int sig : {SIGINT, SIGTERM, SIGKILL}) {
+    kill(-child, sig);
+    if (windowPid > 0) kill(static_cast<pid_t>(windowPid), sig);
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(child, nullptr, WNOHANG) == child) child = -child;  // reaped
+      if (child < 0 && !Alive(windowPid)) return;
+      usleep(10 * 1000);
+    }
+    if (child < 0) child = -child;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int settle = 1000, timeout = 20000;
+  const char* log = nullptr;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc) settle = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeout = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) log = argv[++i];
+  }
+  if (i + 1 >= argc) {
+    std::fprintf(stderr, "usage: %s [--settle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]\n", argv[0]);
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "startup_probe: no display\n");
+    return 2;
+  }
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "startup_probe: the display has no DAMAGE extension\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+
+  const double start = NowMs();
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    // The program's own output goes to the log, not into the figures.
+    if (log) {
+      const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+      }
+    }
+    execvp(argv[i + 1], argv + i + 1);
+    std::perror("startup_probe: exec");
+    _exit(127);
+  }
+  setpgid(child, child);
+
+  std::vector<Damage> damages;
+  Window painted = 0;
+  double firstFrame = -1;
+  auto consider = [&](Window w) {
+    if (painted || !Painted(d, w)) return;
+    painted = w;
+    firstFrame = NowMs() - start;
+  };
+  while (!painted && NowMs() - start < timeout) {
+    if (!XPending(d)) {
+      // Wait for the next event, or notice that the program has gone.
+      fd_set fds;
+      FD_ZERO(&fds);
+      FD_SET(ConnectionNumber(d), &fds);
+      timeval tv{0, 50 * 1000};
+      select(ConnectionNumber(d) + 1, &fds, nullptr, nullptr, &tv);
+      if (waitpid(child, nullptr, WNOHANG) == child) {
+        std::fprintf(stderr, "startup_probe: %s ended before painting a window\n", argv[i + 1]);
+        return 1;
+      }
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapNotify && e.xmap.event == root) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width >= 100 && a.height >= 100) {
+        damages.push_back(XDamageCreate(d, e.xmap.window, XDamageReportNonEmpty));
+        consider(e.xmap.window);
+      }
+    } else if (e.type == damageEvent + XDamageNotify) {
+      const auto* de = reinterpret_cast<XDamageNotifyEvent*>(&e);
+      XDamageSubtract(d, de->damage, 0, 0);
+      consider(de->drawable);
+    }
+  }
+  if (!painted) {
+    std::fprintf(stderr, "startup_probe: no painted window within %d ms\n", timeout);
+    Stop(child, 0);
+    return 1;
+  }
+  long pid = WindowPid(d, painted);
+  if (pid <= 0) pid = child;
+  usleep(static_cast<useconds_t>(settle) * 1000);
+  const long rss = RssKb(pid);
+  std::printf("%.1f %ld %ld\n", firstFrame, rss, pid);
+  std::fflush(stdout);
+  for (Damage g : damages) XDamageDestroy(d, g);
+  XCloseDisplay(d);
+  Stop(child, pid);
+  return 0;
+}
