@@ -10,6 +10,7 @@
 #include "app/GameDocument.h"
 #include "app/Registration.h"
 #include "app/StartGame.h"
+#include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/MainFrame.h"
 #include "platform/base/Clock.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
 #include "res/ProgramResources.h"
+#include "shows/ShowSkins.h"
 #include "table/Settings.h"
 #include "window/MainView.h"
 
@@ -41,6 +43,8 @@ void CMirevoApp::RegisterDocTemplate() {
                                         RuntimeClass<CBaseRepeatView>()));
   // The frame makes the game window's main view as its child.
   CMainView::RegisterWithMainFrame([] { return theApp.m_nRoomId; });
+  // The skin manager's first load also loads the magic-action skin.
+  CSkinManager::SetActionSkinLoader([] { g_ActionSkin.Load(); });
 }
 
 void CMirevoApp::HandComSocketsToTheLoop() {

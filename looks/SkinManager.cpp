@@ -1,5 +1,7 @@
 #include "looks/SkinManager.h"
 
+#include <utility>
+
 #include "model/GlobalState.h"
 #include "platform/base/HostPath.h"
 #include "platform/sys/ModulePath.h"
@@ -22,6 +24,11 @@ Gdiplus::StringAlignment AlignmentFromSkin(int value) {
   return Gdiplus::StringAlignmentCenter;
 }
 
+std::function<void()>& ActionSkinLoader() {
+  static std::function<void()> loader;
+  return loader;
+}
+
 RECT RectFrom(POINT p, SIZE s) { return RECT{p.x, p.y, p.x + s.cx, p.y + s.cy}; }
 
 // The program folder: the module path up to and including its last separator.
@@ -36,7 +43,14 @@ CString ProgramFolder() {
 CSkinManager::CSkinManager() = default;
 CSkinManager::~CSkinManager() = default;
 
-bool CSkinManager::Load() { return LoadFrom(ProgramFolder(), GetSystemMetrics(SM_CXSCREEN)); }
+void CSkinManager::SetActionSkinLoader(std::function<void()> loader) {
+  ActionSkinLoader() = std::move(loader);
+}
+
+bool CSkinManager::Load() {
+  if (ActionSkinLoader()) ActionSkinLoader()();
+  return LoadFrom(ProgramFolder(), GetSystemMetrics(SM_CXSCREEN));
+}
 
 bool CSkinManager::LoadFrom(const CString& programFolder, int screenWidth) {
   m_nViewTop = 0;

@@ -3,6 +3,8 @@
 // loaded once by GetSkinManager; windows read its fields and never write them.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -21,6 +23,9 @@ class CSkinManager {
   bool Load();
   // The same from a given program folder (ending in its separator) and screen width.
   bool LoadFrom(const CString& programFolder, int screenWidth);
+  // The first step of Load: the magic-action skin's loader, which the game window installs (the
+  // shows lie above this folder). None until installed.
+  static void SetActionSkinLoader(std::function<void()> loader);
 
   // The skin folder in use: program folder + "skin\image\1024\" or "skin\image\800\".
   CString m_strSkinFolder;

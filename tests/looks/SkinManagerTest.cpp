@@ -154,3 +154,12 @@ TEST(SkinManagerStart, FieldsAreValueInitialised) {
 }
 
 }  // namespace
+
+TEST(SkinManagerActionSkin, LoadRunsTheInstalledActionSkinLoaderFirst) {
+  int runs = 0;
+  CSkinManager::SetActionSkinLoader([&runs] { ++runs; });
+  CSkinManager skin;
+  skin.Load();
+  CSkinManager::SetActionSkinLoader(nullptr);
+  EXPECT_EQ(runs, 1);
+}

@@ -12,6 +12,7 @@
 #include "tools/artgen/Bytes.h"
 #include "tools/artgen/GdiText.h"
 #include "tools/artgen/Layout.h"
+#include "tools/artgen/ShowSkins.h"
 #include "tools/artgen/Sound.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,7 @@ bool WriteSkins(const std::string& folder) {
   fs::path root = fs::path(folder) / "skin" / "image";
   bool ok = WriteSkin(Layout1024(), root / "1024", tp);
   ok &= WriteSkin(Layout800(), root / "800", tp);
+  ok &= WriteShowSkins(folder, tp);
   return ok;
 }
 

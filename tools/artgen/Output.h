@@ -5,7 +5,8 @@
 
 namespace artgen {
 
-// <folder>/skin/image/1024/ and <folder>/skin/image/800/, each with config.ini and every file it names.
+// <folder>/skin/image/1024/ and <folder>/skin/image/800/, each with config.ini and every file it names,
+// and the show skins <folder>/actionskin/ and <folder>/avactskin/.
 bool WriteSkins(const std::string& folder);
 // A C++ source holding the program's own bitmaps, icons and sounds as embedded resources.
 bool WriteResources(const std::string& cppPath);
