@@ -43,6 +43,9 @@ class CGoDiagram : public CBaseDiagram {
   // Proposes the owner of every point that matters; the result is the owner map.
   void JudgeTerritory();
   const OwnerMap& GetOwnerMap() const { return m_mapOwner; }
+  // The counting windows edit the judgement: one point's owner, or the whole map cleared.
+  void SetOwner(PointCode code, SHORT owner) { m_mapOwner[code] = owner; }
+  void ClearOwners() { m_mapOwner.clear(); }
   const RegionMap& GetRegionMap() const { return m_mapRegions; }
   const std::vector<PointCode>& GetKoList() const { return m_listKo; }
   const std::vector<PointCode>& GetGroupList() const { return m_listGroup; }

@@ -176,16 +176,19 @@ const std::vector<HandicapPoint>& HandicapPoints(int handicap) {
 }
 }  // namespace
 
-void CBaseBoard::PlaceHandicapStones() {
+void PlaceHandicapStonesOnPosition() {
   g_fKomi = 7.5f;
-  if (g_nHandicap >= 1) {
-    g_fKomi = 0.0f;
-    if (CBaseDiagram* diagram = GetDiagram()) {
-      for (const HandicapPoint& p : HandicapPoints(g_nHandicap)) {
-        diagram->CreatePieceAt(CBasePoint(p.x, p.y), 0, 0, 1);
-      }
+  if (g_nHandicap < 1) return;
+  g_fKomi = 0.0f;
+  if (CBaseDiagram* diagram = GetDiagram()) {
+    for (const HandicapPoint& p : HandicapPoints(g_nHandicap)) {
+      diagram->CreatePieceAt(CBasePoint(p.x, p.y), 0, 0, 1);
     }
   }
+}
+
+void CBaseBoard::PlaceHandicapStones() {
+  PlaceHandicapStonesOnPosition();
   Repaint();
 }
 

@@ -19,6 +19,10 @@ class CMessageRev;
 class CDialogManual;
 struct MoveRecord;
 
+// Komi from g_nHandicap (7.5 without, 0 with a handicap) and the handicap stones on the game's
+// position. The 6- and 7-stone sets use the side points (9,3) and (15,9), as the peers do.
+void PlaceHandicapStonesOnPosition();
+
 class CBaseBoard : public CWnd, public IGameBoard {
  public:
   CBaseBoard();

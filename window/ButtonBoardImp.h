@@ -1,9 +1,9 @@
-// The room element of the command button board. Until the button board is built, the adapter
-// hosts an empty board window (control IDC_BUTTONBOARD) that shows its part of the skin
-// background and releases the game messages it receives.
+// The room element of the command button board: it makes the board window (control
+// IDC_BUTTONBOARD) under the main view and places it at the skin's size.
 #pragma once
 
 #include "looks/VRoomImp.h"
+#include "window/ButtonBoard.h"
 
 constexpr UINT IDC_BUTTONBOARD = 201;
 
@@ -14,19 +14,15 @@ class CButtonBoardImp : public CVRoomImp {
 
   void Initialize() override {}
   void Refresh() override {}
-  // Makes the board window as a child of the parent.
+  // Makes the board window as a child of the parent and creates its buttons.
   BOOL Create(CWnd* parent, CWnd* owner) override;
+  // Moves the board to (x, y) at the size of its button grid; cx and cy are not used.
   void MoveTo(int x, int y, int cx, int cy) override;
   virtual HWND GetWindowHandle() { return m_Board.GetSafeHwnd(); }
+  CButtonBoard& GetButtonBoard() { return m_Board; }
 
  private:
-  class CEmptyBoard : public CWnd {
-   protected:
-    void OnPaint() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  };
-
   [[maybe_unused]] CWnd* m_pParent = nullptr;
   [[maybe_unused]] CWnd* m_pOwner = nullptr;
-  CEmptyBoard m_Board;
+  CButtonBoard m_Board;
 };
