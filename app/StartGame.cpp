@@ -9,6 +9,7 @@
 #include "platform/base/FixedString.h"
 #include "table/PersonRecord.h"
 #include "table/PlayerManager.h"
+#include "window/LocalTable.h"
 
 StartGameHooks& GetStartGameHooks() {
   static StartGameHooks hooks;
@@ -315,6 +316,7 @@ void CopyUrl(char (&target)[100], const GAMESTR* s) {
 
 HRESULT CStartGame::ShowWindow() {
   theApp.m_pStartGame = this;
+  if (g_nLocalMode == 1) SetUpLocalTable();
   theApp.ShowGameWindow();
   return S_OK;
 }

@@ -6,6 +6,7 @@
 #include "net/MainFrame.h"
 #include "platform/base/FixedString.h"
 #include "platform/sys/ShellExecute.h"
+#include "res/ProgramResources.h"
 #include "table/PlayerManager.h"
 #include "window/PlayerTimeControl.h"
 
@@ -33,6 +34,7 @@ MainViewFixture::MainViewFixture(int screenWidth)
 
 void MainViewFixture::SetUp() {
   if (!AfxGetApp()) m_app = std::make_unique<CWinApp>("tavelo");
+  RegisterProgramResources();
   ResetGlobalValues();
   g_nGameType = GAMETYPE_GO;
   g_nGameSubType = 1;

@@ -1,0 +1,652 @@
+// The command button board in the main view: its grid, the enable sets over a game, the click
+// guards, hover, every action's message, the handicap set-up and the client side of counting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "looks/SkinManager.h"
+#include "model/GlobalState.h"
+#include "model/GoDiagram.h"
+#include "model/MoveRecord.h"
+#include "model/Registries.h"
+#include "net/MainFrame.h"
+#include "platform/sock/UiSockLoop.h"
+#include "tests/support/FakeGameServer.h"
+#include "table/PlayerManager.h"
+#include "tests/window/MainViewTestFixture.h"
+#include "window/BaseBoard.h"
+#include "window/BoardRegistry.h"
+#include "window/ButtonBoard.h"
+#include "window/ButtonBoardImp.h"
+#include "window/Counting.h"
+#include "window/LocalTable.h"
+#include "window/PlayerTimeControl.h"
+#include "wire/GameBodies.h"
+#include "wire/MessageTypes.h"
+
+namespace mainviewtest {
+namespace {
+
+constexpr int kAll[] = {IDC_BTN_TIME,     IDC_BTN_EXCHANGE, IDC_BTN_LOAD,       IDC_BTN_RESUME, IDC_BTN_AGREE,
+                        IDC_BTN_BACK,     IDC_BTN_COUNT,    IDC_BTN_DEFEATED,   IDC_BTN_PEACE,  IDC_BTN_RESUMEEXIT,
+                        IDC_BTN_MANUAL,   IDC_BTN_SAVE,     IDC_BTN_PACE};
+
+class ButtonBoardTest : public MainViewFixture {
+ protected:
+  explicit ButtonBoardTest(int width = 1024) : MainViewFixture(width) {}
+
+  CButtonBoard& Buttons() { return view->GetButtonBoardImp()->GetButtonBoard(); }
+  std::set<int> Enabled() {
+    std::set<int> on;
+    for (int id : kAll) {
+      if (Buttons().IsButtonEnabled(id)) on.insert(id);
+    }
+    return on;
+  }
+  // Hands the button board one message of its own, as the frame's distribution does.
+  template <class Body>
+  void ToButtons(WORD type, Body body) {
+    MessageBuffer out;
+    body.Write(out);
+    auto* envelope = new CMessageRev(type, Body::Size(), out.GetData());
+    envelope->SetReceiverCount(1);
+    Buttons().SendMessage(WM_GAMEMESSAGE, reinterpret_cast<WPARAM>(envelope), 0);
+  }
+  POINT ButtonOnScreen(int id) {
+    const CButtonBoard::GButton* b = Buttons().FindButton(id);
+    EXPECT_NE(b, nullptr);
+    const POINT c{(b->m_rc.left + b->m_rc.right) / 2, (b->m_rc.top + b->m_rc.bottom) / 2};
+    return UiDriver::ToScreen(Buttons().GetSafeHwnd(), c);
+  }
+  void ClickButton(int id) {
+    ui.Click(ButtonOnScreen(id));
+    ui.PumpUntilIdle();
+  }
+  std::vector<WORD> SentTypes() const {
+    std::vector<WORD> types;
+    for (const auto& m : recorder.messages) types.push_back(m.type);
+    return types;
+  }
+  template <class Body>
+  Body Last(WORD type) const {
+    Body body;
+    for (auto it = recorder.messages.rbegin(); it != recorder.messages.rend(); ++it) {
+      if (it->type == type) {
+        EXPECT_TRUE(body.ReadFrom(it->body.data(), it->body.size()));
+        return body;
+      }
+    }
+    ADD_FAILURE() << "no message of type " << type;
+    return body;
+  }
+  void Network() {
+    g_nLocalMode = 0;
+  }
+};
+
+TEST_F(ButtonBoardTest, ALocalTableShowsTwelveButtonsWithLoadInSlotOneAndEnablesTheStartSet) {
+  Create();
+  std::set<SHORT> slots;
+  for (int id : kAll) {
+    if (id == IDC_BTN_EXCHANGE) {
+      EXPECT_EQ(Buttons().FindButton(id), nullptr) << "no exchange at a local table";
+      continue;
+    }
+    const CButtonBoard::GButton* b = Buttons().FindButton(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_TRUE(b->m_bPlaced);
+    slots.insert(b->m_nSlot);
+  }
+  EXPECT_EQ(slots.size(), 12u);
+  EXPECT_EQ(*slots.begin(), 0);
+  EXPECT_EQ(*slots.rbegin(), 11);
+  EXPECT_EQ(Buttons().FindButton(IDC_BTN_LOAD)->m_nSlot, 1);
+  EXPECT_EQ(Buttons().FindButton(IDC_BTN_AGREE)->m_strCaption, CString("开始"));
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_AGREE, IDC_BTN_LOAD, IDC_BTN_TIME, IDC_BTN_PACE}));
+  // The window has the size of the skin's grid.
+  const RECT r = ChildRect(Buttons().GetSafeHwnd());
+  const CSkinManager& s = Skin();
+  EXPECT_EQ(r.right - r.left, (s.m_nButtonCol - 1) * s.m_szButtonIntervalSize.cx + s.m_szButtonSize.cx);
+  EXPECT_EQ(r.bottom - r.top, (s.m_nButtonRow - 1) * s.m_szButtonIntervalSize.cy + s.m_szButtonSize.cy);
+}
+
+TEST_F(ButtonBoardTest, ANetworkTableStartsWithOnlyTheMoveNumbersAndIgnoresResumeSealAndUnknownIds) {
+  Network();
+  Create();
+  EXPECT_EQ(Buttons().FindButton(IDC_BTN_EXCHANGE)->m_nSlot, 1);
+  EXPECT_EQ(Buttons().FindButton(IDC_BTN_LOAD), nullptr);
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE}));
+  for (int id : {IDC_BTN_RESUME, IDC_BTN_RESUMEEXIT, IDC_BTN_READY, 111}) Buttons().EnableButton(id, 1);
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE}));
+  Buttons().EnableAllButtons(1);
+  EXPECT_FALSE(Buttons().IsButtonEnabled(IDC_BTN_RESUME));
+  EXPECT_FALSE(Buttons().IsButtonEnabled(IDC_BTN_RESUMEEXIT));
+}
+
+TEST_F(ButtonBoardTest, SlotsRunByColumnsOfTheSkinsGrid) {
+  Create();
+  ui.PumpUntilIdle();
+  const CSkinManager& s = Skin();
+  for (int id : kAll) {
+    const CButtonBoard::GButton* b = Buttons().FindButton(id);
+    if (!b) continue;
+    SCOPED_TRACE(id);
+    EXPECT_EQ(b->m_rc.left, (b->m_nSlot % s.m_nButtonCol) * s.m_szButtonIntervalSize.cx);
+    EXPECT_EQ(b->m_rc.top, (b->m_nSlot / s.m_nButtonCol) * s.m_szButtonIntervalSize.cy);
+  }
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+class ButtonBoardSkinTest : public ButtonBoardTest, public ::testing::WithParamInterface<int> {
+ protected:
+  ButtonBoardSkinTest() : ButtonBoardTest(GetParam()) {}
+};
+
+// The board with its buttons, a start and a few moves into a local game, with the hover cell on
+// the count button; the picture is written beside the skins for a look.
+TEST_P(ButtonBoardSkinTest, TheBoardWithItsButtonsInBothSkins) {
+  Create();
+  ClickButton(IDC_BTN_AGREE);
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_COUNT));
+  ui.PumpUntilIdle();
+  EXPECT_EQ(Buttons().GetActiveButton(), -1) << "the count button is off before a move";
+  const std::string out = std::string(TAVELO_SKIN_ROOT) + "/skin/buttons" + std::to_string(GetParam()) + ".png";
+  EXPECT_TRUE(ui.Screenshot(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSkins, ButtonBoardSkinTest, ::testing::Values(1024, 800));
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+class LocalGameTest : public ButtonBoardTest {
+ protected:
+  CBaseBoard* Board() { return GetBoard(); }
+  POINT PointOnScreen(int x, int y) {
+    const CPoint pixel = Board()->PointToPixel(CBasePoint(x, y));
+    return UiDriver::ToScreen(Board()->GetSafeHwnd(), POINT{pixel.x, pixel.y});
+  }
+  void Play(int x, int y) {
+    ui.MoveTo(PointOnScreen(x, y));
+    ui.Click(PointOnScreen(x, y));
+    ui.PumpUntilIdle();
+  }
+  // The colour of the stone on a point, -1 for none.
+  int StoneAt(int x, int y) {
+    const CBasePiece* piece = GetDiagram()->GetPieceAt(CBasePoint(x, y));
+    return piece ? piece->GetColor() : -1;
+  }
+};
+
+TEST_F(LocalGameTest, AWholeGameByClicksFromStartToTheCount) {
+  SetUpLocalTable();
+  Create();
+  ClickButton(IDC_BTN_AGREE);
+  EXPECT_EQ(g_nGameState, 2);
+  Play(3, 3);
+  EXPECT_EQ(StoneAt(3, 3), 0);
+  Play(15, 15);
+  EXPECT_EQ(StoneAt(15, 15), 1);
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+MoveRecord MoveOf(SHORT colour, SHORT round, SHORT x = 3, SHORT y = 3) {
+  MoveRecord m;
+  m.m_nKind = 2;
+  m.m_nColor = colour;
+  m.m_nPieceKind = 1;
+  m.m_nFrom = m.m_nTo = CBasePoint(x, y).GetCode();
+  m.m_nRound = round;
+  return m;
+}
+
+class ButtonMessagesTest : public ButtonBoardTest {
+ protected:
+  // A network table where the local user (seat 0) plays black.
+  void NetworkTable() {
+    Network();
+    Create();
+    GetPlayerManager()->SetFirstSeat(0);
+    GetPlayerManager()->AssignOrders(0);
+  }
+};
+
+// Which commands a move leaves on, by mode, whose turn comes next and round.
+TEST_F(ButtonMessagesTest, AMoveEnablesTheCommandsOfTheSideToMoveByRound) {
+  NetworkTable();
+  const std::set<int> localSet{IDC_BTN_BACK, IDC_BTN_PEACE, IDC_BTN_PACE, IDC_BTN_SAVE,
+                               IDC_BTN_DEFEATED, IDC_BTN_COUNT, IDC_BTN_MANUAL};
+  struct Case {
+    bool local;
+    SHORT moverColour;  // 1: white moved, so it is my (black's) turn
+    SHORT round;
+    std::set<int> on;
+  } cases[] = {
+      {false, 1, 3, {IDC_BTN_PACE, IDC_BTN_COUNT, IDC_BTN_MANUAL}},
+      {false, 1, 4, {IDC_BTN_PACE, IDC_BTN_COUNT, IDC_BTN_MANUAL, IDC_BTN_BACK, IDC_BTN_PEACE}},
+      {false, 1, 6, {IDC_BTN_PACE, IDC_BTN_COUNT, IDC_BTN_MANUAL, IDC_BTN_BACK, IDC_BTN_PEACE, IDC_BTN_DEFEATED}},
+      {false, 0, 6, {IDC_BTN_PACE, IDC_BTN_MANUAL, IDC_BTN_DEFEATED}},
+      {false, 0, 5, {IDC_BTN_PACE, IDC_BTN_MANUAL}},
+      {true, 0, 1, localSet},
+      {true, 1, 9, localSet},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "local " << c.local << " mover " << c.moverColour << " round " << c.round);
+    g_nLocalMode = c.local ? 1 : 0;
+    Buttons().EnableAllButtons(0);
+    Buttons().EnableButton(IDC_BTN_PACE, 1);
+    ToButtons(TYPE_MOVE, MoveOf(c.moverColour, c.round));
+    EXPECT_EQ(Enabled(), c.on);
+  }
+  // A colour that nobody holds changes nothing.
+  g_nLocalMode = 0;
+  const std::set<int> before = Enabled();
+  ToButtons(TYPE_MOVE, MoveOf(5, 9));
+  EXPECT_EQ(Enabled(), before);
+}
+
+TEST_F(ButtonMessagesTest, BothReadiesInEitherOrderEnableTheStartSetOnce) {
+  NetworkTable();
+  const std::set<int> startSet{IDC_BTN_TIME, IDC_BTN_EXCHANGE, IDC_BTN_AGREE, IDC_BTN_PACE};
+  for (auto order : {std::pair<SHORT, SHORT>{0, 1}, std::pair<SHORT, SHORT>{1, 0}}) {
+    SCOPED_TRACE(order.first);
+    ToButtons(TYPE_NEWGAME, NewGameBody{});
+    ReadyBody first;
+    first.m_nSeat = order.first;
+    ToButtons(TYPE_READY, first);
+    EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE})) << "one ready only sets its flag";
+    EXPECT_TRUE(Buttons().GetSeatFlag(order.first));
+    ReadyBody second;
+    second.m_nSeat = order.second;
+    ToButtons(TYPE_READY, second);
+    EXPECT_EQ(Enabled(), startSet);
+    EXPECT_FALSE(Buttons().GetSeatFlag(0));
+    EXPECT_FALSE(Buttons().GetSeatFlag(1));
+  }
+  EXPECT_EQ(g_nGameState, 1) << "my own ready";
+  // Both starts: the play set.
+  for (SHORT seat : {SHORT(1), SHORT(0)}) {
+    StartBody start;
+    start.m_nSeat = seat;
+    ToButtons(TYPE_START, start);
+  }
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE, IDC_BTN_SAVE, IDC_BTN_MANUAL}));
+}
+
+// Seats from the wire outside 0 and 1 have no flag: they set none and never complete a pair.
+TEST_F(ButtonMessagesTest, ASeatOutsideTheTwoFlagsSetsNothing) {
+  NetworkTable();
+  for (SHORT seat : {SHORT(2), SHORT(-1), SHORT(300), SHORT(-32768)}) {
+    SCOPED_TRACE(seat);
+    ReadyBody ready;
+    ready.m_nSeat = seat;
+    ToButtons(TYPE_READY, ready);
+    StartBody start;
+    start.m_nSeat = seat;
+    ToButtons(TYPE_START, start);
+  }
+  EXPECT_FALSE(Buttons().GetSeatFlag(0));
+  EXPECT_FALSE(Buttons().GetSeatFlag(1));
+  ReadyBody one;
+  one.m_nSeat = 1;
+  ToButtons(TYPE_READY, one);
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE})) << "one real ready is not a pair";
+}
+
+// A body shorter than its record is not handled (a 2180-byte count result, a 22-byte game info).
+TEST_F(ButtonMessagesTest, ATruncatedBodyIsNotHandled) {
+  NetworkTable();
+  g_nHandicap = 0;
+  std::vector<BYTE> bytes(2179, 0);
+  for (WORD type : {TYPE_COUNTRESULT, TYPE_GAMEINFO, TYPE_MOVE, TYPE_READY, TYPE_COUNTANSWER}) {
+    SCOPED_TRACE(type);
+    const DWORD length = type == TYPE_COUNTRESULT ? 2179 : 1;
+    bytes[10] = 0;
+    bytes[11] = 3;  // a handicap of 3 if the game info were read
+    auto* envelope = new CMessageRev(type, length, bytes.data());
+    envelope->SetReceiverCount(1);
+    Buttons().SendMessage(WM_GAMEMESSAGE, reinterpret_cast<WPARAM>(envelope), 0);
+  }
+  EXPECT_EQ(g_nHandicap, 0);
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_PACE}));
+  EXPECT_EQ(ui.MessageBoxes().size(), 0u);
+}
+
+TEST_F(ButtonMessagesTest, TheGameInformationAndAnAgreedTimeAnswerGiveTheClockItsLimits) {
+  NetworkTable();
+  GameInfoBody info;
+  info.m_nTotalTime = 1200;
+  info.m_nSpare = 2;
+  info.m_nPeriodTime = 30;
+  info.m_nPeriods = 3;
+  info.m_nMaxUndoTimes = 4;
+  info.m_nMaxUndoSteps = 2;
+  info.m_nFirstSeat = 1;
+  ToButtons(TYPE_GAMEINFO, info);
+  CPlayerTimeControl* clock = GetPlayerTimeControl();
+  EXPECT_EQ(clock->GetBasicTime(), 1200);
+  EXPECT_EQ(clock->GetSpareSetting(), 2);
+  EXPECT_EQ(clock->GetPeriodLength(), 30);
+  EXPECT_EQ(clock->GetPeriodCount(), 3);
+  EXPECT_EQ(g_nMaxUndoTimes, 4);
+  EXPECT_EQ(g_nMaxUndoSteps, 2);
+  EXPECT_EQ(GetPlayerManager()->GetMyOrder(), 1) << "seat 1 moves first: I play white";
+
+  TimeAnswerBody answer;
+  answer.m_nSeat = 1;
+  answer.m_nAgree = 1;
+  answer.m_nTotalTime = 600;
+  answer.m_nPeriodTime = 20;
+  answer.m_nPeriods = 5;
+  answer.m_nHandicap = 2;
+  answer.m_nKomi4 = 26;
+  answer.m_nUndoLimit = 7;
+  ToButtons(TYPE_TIMEANSWER, answer);
+  EXPECT_EQ(clock->GetBasicTime(), 600);
+  EXPECT_EQ(clock->GetPeriodLength(), 20);
+  EXPECT_EQ(g_nMaxUndoTimes, 7);
+  EXPECT_EQ(g_fKomi, 0.0f) << "the handicap sets the komi; the negotiated komi is not applied";
+  EXPECT_NE(GetDiagram()->GetPieceAt(CBasePoint(3, 3)), nullptr);
+  EXPECT_NE(GetDiagram()->GetPieceAt(CBasePoint(15, 15)), nullptr);
+
+  // Once the game runs, the side to move keeps thinking past its second tick without a time-out.
+  GameBeginBody begin;
+  begin.m_nTurnSeat = 0;
+  Deliver(TYPE_GAMEBEGIN, begin);
+  GetPlayerManager()->SetTurnSeat(GetPlayerManager()->GetMySeat());
+  g_nGameState = 2;
+  ui.Advance(5000);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(recorder.Count(TYPE_TIMEOUT), 0);
+}
+
+TEST_F(ButtonMessagesTest, TheHandicapTableSetsKomiAndStones) {
+  NetworkTable();
+  struct Case {
+    SHORT handicap;
+    float komi;
+    std::vector<std::pair<int, int>> stones;
+  } cases[] = {
+      {0, 7.5f, {}},
+      {1, 0.0f, {}},
+      {2, 0.0f, {{3, 3}, {15, 15}}},
+      {6, 0.0f, {{3, 3}, {9, 3}, {15, 3}, {3, 15}, {15, 15}, {15, 9}}},
+      {9, 0.0f, {{3, 3}, {3, 9}, {9, 3}, {15, 3}, {3, 15}, {15, 15}, {15, 9}, {9, 15}, {9, 9}}},
+      {10, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handicap);
+    GetDiagram()->Reset();
+    GameInfoBody info;
+    info.m_nHandicap = c.handicap;
+    ToButtons(TYPE_GAMEINFO, info);
+    EXPECT_EQ(g_fKomi, c.komi);
+    std::set<std::pair<int, int>> placed;
+    for (const auto& [code, piece] : GetDiagram()->GetBoardMap()) {
+      const CBasePoint p = CBasePoint::FromCode(code);
+      placed.insert({p.GetX(), p.GetY()});
+      EXPECT_EQ(piece->GetColor(), 0);
+    }
+    const std::set<std::pair<int, int>> expected(c.stones.begin(), c.stones.end());
+    EXPECT_EQ(placed, expected);
+  }
+}
+
+TEST_F(ButtonMessagesTest, ClicksRunOnlyEnabledButtonsOutsideRecoveryAndCounting) {
+  SetUpLocalTable();
+  Create();
+  ClickButton(IDC_BTN_COUNT);  // disabled: nothing
+  EXPECT_EQ(recorder.messages.size(), 0u);
+  g_nRecoverState = 2;
+  ClickButton(IDC_BTN_AGREE);
+  g_nRecoverState = 1;
+  g_bCounting = 1;
+  ClickButton(IDC_BTN_AGREE);
+  g_bCounting = 0;
+  EXPECT_EQ(recorder.messages.size(), 0u);
+  ui.Click(UiDriver::ToScreen(Buttons().GetSafeHwnd(), POINT{1, Buttons().FindButton(IDC_BTN_AGREE)->m_rc.bottom + 1}));
+  EXPECT_EQ(recorder.messages.size(), 0u) << "a click between buttons";
+
+  ClickButton(IDC_BTN_AGREE);
+  ASSERT_EQ(SentTypes(), (std::vector<WORD>{TYPE_START, TYPE_GAMEBEGIN}));
+  const StartBody start = Last<StartBody>(TYPE_START);
+  EXPECT_EQ(start.m_nSeat, 0);
+  EXPECT_EQ(start.m_nStart, 1);
+  const GameBeginBody begin = Last<GameBeginBody>(TYPE_GAMEBEGIN);
+  EXPECT_EQ(begin.m_nTurnSeat, 0);
+  EXPECT_EQ(begin.m_nField2, 0);
+}
+
+TEST_F(ButtonMessagesTest, CountResignAndMoveNumbersSendTheirBodies) {
+  SetUpLocalTable();
+  Network();
+  Create();
+  Buttons().EnableAllButtons(1);
+  ui.PumpUntilIdle();
+  GetDiagram()->SetRound(7);
+  ClickButton(IDC_BTN_COUNT);
+  // Online nothing comes back here; the send path framed it for the server.
+  EXPECT_EQ(recorder.messages.size(), 0u);
+
+  g_nLocalMode = 1;
+  ui.AnswerMessageBox("点目", IDOK);
+  ClickButton(IDC_BTN_COUNT);
+  const CountRequestBody request = Last<CountRequestBody>(TYPE_COUNTREQUEST);
+  EXPECT_EQ(request.m_nSeat, 0);
+  EXPECT_EQ(request.m_nRound, 7);
+  EXPECT_EQ(request.m_nField4, -1);
+  g_bCounting = 0;
+  g_bShowTerritory = 0;
+
+  recorder.messages.clear();
+  Buttons().EnableAllButtons(1);
+  ui.AnswerMessageBox("您确定要认输么？", IDNO);
+  ClickButton(IDC_BTN_DEFEATED);
+  EXPECT_EQ(recorder.Count(TYPE_RESIGN), 0);
+  ui.AnswerMessageBox("您确定要认输么？", IDYES);
+  ClickButton(IDC_BTN_DEFEATED);
+  const ResignBody resign = Last<ResignBody>(TYPE_RESIGN);
+  EXPECT_EQ(resign.m_nField0, 0);
+  EXPECT_EQ(resign.m_nDecided, 1);
+  EXPECT_EQ(resign.m_nSeat, 1) << "the winner is the other seat";
+
+  Buttons().EnableAllButtons(1);
+  ui.PumpUntilIdle();
+  g_bShowMoveNumbers = 0;
+  ClickButton(IDC_BTN_PACE);
+  EXPECT_EQ(g_bShowMoveNumbers, 1);
+  ClickButton(IDC_BTN_PACE);
+  EXPECT_EQ(g_bShowMoveNumbers, 0);
+}
+
+TEST_F(ButtonMessagesTest, HoverAndTheCaptureMoveBetweenButtons) {
+  SetUpLocalTable();
+  Create();
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_AGREE));
+  EXPECT_EQ(Buttons().GetActiveButton(), IDC_BTN_AGREE);
+  EXPECT_EQ(::GetCapture(), Buttons().GetSafeHwnd());
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_TIME));
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_TIME));
+  EXPECT_EQ(Buttons().GetActiveButton(), IDC_BTN_TIME) << "the hover follows onto the next button";
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_BACK));  // disabled
+  EXPECT_EQ(Buttons().GetActiveButton(), -1);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_AGREE));
+  ui.MoveTo(ViewToScreen(Centre(Skin().m_rcChatRect)));
+  EXPECT_EQ(Buttons().GetActiveButton(), -1) << "leaving the board ends the hover";
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Disabling the hovered button lets the capture go.
+  ui.MoveTo(ButtonOnScreen(IDC_BTN_AGREE));
+  Buttons().EnableButton(IDC_BTN_AGREE, 0);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(Buttons().GetActiveButton(), -1);
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+// An online table against the fake game server: what the board sends reaches the server.
+class OnlineButtonsTest : public ButtonBoardTest {
+ protected:
+  void Connect() {
+    server.SetWelcome(false);
+    g_nLocalMode = 0;
+    g_strGameServerIp = "127.0.0.1";
+    g_nGameServerPort = server.Port();
+    Create();
+    GetPlayerManager()->SetFirstSeat(0);
+    GetPlayerManager()->AssignOrders(0);
+    frame->ConnectServer();
+    ASSERT_TRUE(ui.PumpUntil([&] { return server.SessionOf(501) && server.SessionOf(501)->loggedIn; }));
+  }
+  void TearDown() override {
+    if (FrameAlive()) frame->DestroyWindow();
+    ui.PumpUntilIdle();
+    ButtonBoardTest::TearDown();
+  }
+  // Waits for the n-th frame of a type and reads its body.
+  template <class Body>
+  bool Sent(WORD type, Body* out, int n = 1) {
+    if (!ui.PumpUntil([&] { return server.FramesOfType(type) >= n; }, 3000)) return false;
+    int seen = 0;
+    for (const auto& f : server.SessionOf(501)->reader.Frames()) {
+      if (f.type == type && ++seen == n) return out->ReadFrom(f.body.data(), f.body.size());
+    }
+    return false;
+  }
+  void Settle() { ui.PumpUntil([] { return false; }, 200); }
+  // A position that black wins by far: a black wall on column 9, a white one on column 10.
+  void PlayWalls() {
+    CBaseDiagram* position = GetDiagram();
+    position->Reset();
+    for (SHORT y = 0; y < 19; ++y) {
+      position->CreatePieceAt(CBasePoint(9, y), 1, 0, 1);
+      position->CreatePieceAt(CBasePoint(10, y), 1, 1, 1);
+    }
+  }
+  sock::UiSockLoop serverLoop;
+  testsupport::FakeGameServer server{serverLoop};
+};
+
+TEST_F(OnlineButtonsTest, ACountRequestFromTheOtherSeatIsAskedAndAnswered) {
+  Connect();
+  GetDiagram()->SetRound(12);
+  Buttons().EnableButton(IDC_BTN_COUNT, 1);
+  for (int answer : {IDOK, IDCANCEL}) {
+    ui.AnswerMessageBox("对方要求点目", answer);
+    CountRequestBody request;
+    request.m_nSeat = 1;
+    ToButtons(TYPE_COUNTREQUEST, request);
+  }
+  EXPECT_FALSE(Buttons().IsButtonEnabled(IDC_BTN_COUNT));
+  CountAgreeBody yes, no;
+  ASSERT_TRUE(Sent(TYPE_COUNTAGREE, &yes, 1));
+  ASSERT_TRUE(Sent(TYPE_COUNTAGREE, &no, 2));
+  EXPECT_EQ(yes.m_nSeat, 0);
+  EXPECT_EQ(yes.m_nRound, 12);
+  EXPECT_EQ(yes.m_nAgree, 1);
+  EXPECT_EQ(no.m_nAgree, 0);
+  // My own request coming back asks nothing.
+  CountRequestBody mine;
+  mine.m_nSeat = 0;
+  ToButtons(TYPE_COUNTREQUEST, mine);
+  Settle();
+  EXPECT_EQ(server.FramesOfType(TYPE_COUNTAGREE), 2);
+}
+
+// The answers to an automatic count, by seat, agreement and mode.
+TEST_F(OnlineButtonsTest, CountAnswersEndCountingConfirmOrResign) {
+  Connect();
+  PlayWalls();
+  GetDiagram()->SetRound(40);
+  g_fKomi = 7.5f;
+
+  // The other seat agrees: I see the count and confirm it.
+  g_bCounting = g_bShowTerritory = 1;
+  ui.AnswerMessageBox("点目结果：黑方：163.5，白方：152", IDOK);
+  CountAnswerBody agreed;
+  agreed.m_nSeat = 1;
+  agreed.m_nAgree = 1;
+  ToButtons(TYPE_COUNTANSWER, agreed);
+  CountConfirmBody confirm;
+  ASSERT_TRUE(Sent(TYPE_COUNTCONFIRM, &confirm));
+  EXPECT_EQ(confirm.m_nSeat, 0);
+  EXPECT_EQ(confirm.m_nRound, 40);
+  EXPECT_EQ(confirm.m_nAgree, 1);
+  EXPECT_EQ(confirm.m_nAnsweredType, TYPE_COUNTANSWER);
+
+  // My own agreement coming back: nothing.
+  CountAnswerBody own = agreed;
+  own.m_nSeat = 0;
+  ToButtons(TYPE_COUNTANSWER, own);
+
+  // A refusal ends counting, with a notice when it is the other player's.
+  ui.AnswerMessageBox("对方取消了点目,继续下棋!", IDOK);
+  CountAnswerBody refused;
+  refused.m_nSeat = 1;
+  ToButtons(TYPE_COUNTANSWER, refused);
+  EXPECT_EQ(g_bCounting, 0);
+  EXPECT_EQ(g_bShowTerritory, 0);
+
+  // The settled count: black (me) is the winner and resigns the game to itself.
+  CountAnswerBody settled;
+  settled.m_nSeat = -1;
+  ToButtons(TYPE_COUNTANSWER, settled);
+  ResignBody resign;
+  ASSERT_TRUE(Sent(TYPE_RESIGN, &resign));
+  EXPECT_EQ(resign.m_nField0, 0);
+  EXPECT_EQ(resign.m_nDecided, 1);
+  EXPECT_EQ(resign.m_nSeat, 0);
+  // As white, the loser, it sends nothing.
+  GetPlayerManager()->SetFirstSeat(1);
+  GetPlayerManager()->AssignOrders(0);
+  ToButtons(TYPE_COUNTANSWER, settled);
+  Settle();
+  EXPECT_EQ(server.FramesOfType(TYPE_RESIGN), 1);
+  EXPECT_EQ(server.FramesOfType(TYPE_COUNTCONFIRM), 1);
+  EXPECT_EQ(ui.Unanswered(), 0);
+}
+
+TEST_F(ButtonMessagesTest, AnAgreedLocalCountAnswerEndsTheGame) {
+  SetUpLocalTable();
+  Create();
+  g_bCounting = g_bShowTerritory = 1;
+  CountAnswerBody agreed;
+  agreed.m_nAgree = 1;
+  ToButtons(TYPE_COUNTANSWER, agreed);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(g_bCounting, 0);
+  EXPECT_EQ(g_bShowTerritory, 0);
+  const ResignBody resign = Last<ResignBody>(TYPE_RESIGN);
+  EXPECT_EQ(resign.m_nField0, 0);
+  EXPECT_EQ(resign.m_nDecided, -1);
+  EXPECT_EQ(resign.m_nSeat, 0);
+  // A refusal at a local table shows nothing.
+  CountAnswerBody refused;
+  refused.m_nSeat = 1;
+  ToButtons(TYPE_COUNTANSWER, refused);
+  EXPECT_EQ(ui.MessageBoxes().size(), 0u);
+}
+
+}  // namespace
+}  // namespace mainviewtest
