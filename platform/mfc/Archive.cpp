@@ -144,6 +144,7 @@ CArchive& CArchive::operator>>(CString& v) {
     if (length == 0xFFFE) ThrowArchive(CArchiveException::badSchema);
     if (length == 0xFFFF) length = ReadLe<DWORD>();
   }
+  if (length > m_nMaxString) ThrowArchive(CArchiveException::badIndex);
   if (length > Remaining()) ThrowArchive(CArchiveException::endOfFile);
   std::string bytes(length, '\0');
   ReadExactly(bytes.data(), length);

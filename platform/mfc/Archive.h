@@ -4,7 +4,7 @@
 //
 // Reading past the end of the file, or a string longer than what is left of the file, throws
 // CArchiveException(endOfFile) before anything is allocated; the file's own errors come as
-// CFileException.
+// CFileException. A reader of outside files can also set a longest string.
 #pragma once
 
 #include <vector>
@@ -35,6 +35,8 @@ class CArchive {
   void Close();
   // Drops the archive without writing what it holds.
   void Abort();
+  // Loading: a string longer than this throws CArchiveException(badIndex) before it is read.
+  void SetMaxStringLength(DWORD length) { m_nMaxString = length; }
 
   CArchive& operator<<(BYTE v);
   CArchive& operator<<(WORD v);
@@ -67,4 +69,5 @@ class CArchive {
   size_t m_nCur = 0;  // loading: next byte to hand out; storing: bytes held
   size_t m_nMax = 0;  // loading: bytes in the buffer
   bool m_bClosed = false;
+  DWORD m_nMaxString = 0xFFFFFFFF;
 };

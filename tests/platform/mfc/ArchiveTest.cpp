@@ -115,6 +115,22 @@ TEST(CArchive, DamagedInputThrowsBeforeAllocating) {
   }
 }
 
+TEST(CArchive, ALongestStringCanBeSet) {
+  const auto bytes = Stored([](CArchive& ar) { ar << CString('x', 300) << CString('y', 301); });
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  ar.SetMaxStringLength(300);
+  CString s;
+  ar >> s;
+  EXPECT_EQ(s.GetLength(), 300);
+  try {
+    ar >> s;
+    ADD_FAILURE() << "no exception";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+  }
+}
+
 TEST(CArchive, StreamsLongerThanItsBufferThroughAFile) {
   // Strings and numbers that cross the 4096-byte buffer boundary come back intact.
   CMemFile file;
