@@ -102,10 +102,18 @@ void AtomicFile::Discard() {
   m_temp.clear();
 }
 
+bool AtomicFile::Write(const void* data, size_t size) {
+  if (m_fd < 0) {
+    errno = EBADF;
+    return false;
+  }
+  return WriteAll(m_fd, static_cast<const char*>(data), size);
+}
+
 bool WriteFileAtomically(const std::string& target, const void* data, size_t size) {
   AtomicFile file;
   if (!file.Create(target)) return false;
-  if (!WriteAll(file.Descriptor(), static_cast<const char*>(data), size)) {
+  if (!file.Write(data, size)) {
     const int error = errno;
     file.Discard();
     errno = error;

@@ -21,6 +21,8 @@ class AtomicFile {
   bool IsOpen() const { return m_fd >= 0; }
   int Descriptor() const { return m_fd; }
   const std::string& Target() const { return m_target; }
+  // Appends bytes to the temporary file. False with errno set on failure.
+  bool Write(const void* data, size_t size);
   // Flushes the temporary file to the disk and renames it over the target. False with errno set
   // when any step fails; the temporary file is gone either way.
   bool Commit();
