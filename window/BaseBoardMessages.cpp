@@ -387,27 +387,7 @@ void CBaseBoard::HandleResumeRequest(const BYTE* body, DWORD length) {
   }
 
   auto record = std::make_unique<GameRecord>();
-  // The head's words at offsets 20 to 48, in order.
-  const SHORT* w = head.m_nWords;
-  record->m_nMySeat = head.m_nField0;  // the requester's seat
-  record->m_dwSaveTick = static_cast<DWORD>(head.m_nField4);
-  record->m_nSeatCount = head.m_nField8;
-  record->m_nUserId[0] = head.m_nField12;
-  record->m_nUserId[1] = head.m_nField16;
-  record->m_nOrder[0] = w[0];
-  record->m_nOrder[1] = w[1];
-  record->m_nStartOrder = w[2];
-  record->m_nFirstOrder = w[3];
-  record->m_nTurnOrder = w[4];
-  record->m_nBasicTime = w[5];
-  record->m_nSpareSetting = w[6];
-  record->m_nPeriodLength = w[7];
-  record->m_nPeriodCount = w[8];
-  record->m_nUndoCount[0] = w[9];
-  record->m_nUndoCount[1] = w[10];
-  record->m_nHandicap = w[11];
-  record->m_nKomi = w[12];
-  record->m_nUndoLimit = w[13];
+  record->TakeResumeHead(head);
 
   // The count is the sender's word; only the moves the body really holds are taken.
   const DWORD held = (length - ResumeRequestBody::Size()) / MoveRecord::Size();

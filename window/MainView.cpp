@@ -34,6 +34,14 @@ void CTaveloActionListion::SendAction(ActionMessage* action) { m_pView->SendActi
 void CMainView::RegisterWithMainFrame(std::function<SHORT()> roomId) {
   // The link saves the game through the record manager when it gives up or the game ends.
   GetLinkDialogs().saveGame = [](int mode) { CResumeManager().SaveGame(static_cast<SHORT>(mode)); };
+  // Records take the time limits from the clock control.
+  GetRecordHooks().clock = [](SHORT& basic, SHORT& spare, SHORT& periodLength, SHORT& periodCount) {
+    const CPlayerTimeControl* clock = GetPlayerTimeControl();
+    basic = static_cast<SHORT>(clock->GetBasicTime());
+    spare = clock->GetSpareSetting();
+    periodLength = static_cast<SHORT>(clock->GetPeriodLength());
+    periodCount = clock->GetPeriodCount();
+  };
   CMainFrame::SetMainViewFactory([roomId = std::move(roomId)](CMainFrame* frame, UINT id) -> CWnd* {
     auto* view = new CMainView;
     view->m_nRoomId = roomId ? roomId() : 0;

@@ -210,22 +210,21 @@ TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
   struct Case {
     WORD type;
     SHORT stateAfter;
-    const char* save;
-  } cases[] = {{TYPE_RESIGN, 3, "SaveGame mode=1"},
-               {TYPE_GAMEEND, 2, "SaveGame mode=1"},
-               {TYPE_TIMEOUT, 3, "SaveGame mode=1"},
-               {TYPE_SEALANSWER, 0, "SaveGame mode=0"}};
+    bool indexed;  // an agreed seal adjourns the game: its record is listed in the index
+  } cases[] = {{TYPE_RESIGN, 3, false}, {TYPE_GAMEEND, 2, false}, {TYPE_TIMEOUT, 3, false}, {TYPE_SEALANSWER, 0, true}};
   GoOnline();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     BeginGame();
-    m_debug.clear();
+    m_ui.Advance(10);  // the file name carries the tick count
+    const int before = CountRecordFiles();
     std::vector<BYTE> body(8, 0);
     body[5] = 1;                                 // the seal's agree; not read by the others
     if (c.type == TYPE_TIMEOUT) ExpectBoxes(1);  // "超时判输"
     PostRaw(c.type, body.data(), DWORD(body.size()));
     EXPECT_EQ(g_nGameState, c.stateAfter);
-    EXPECT_EQ(CountDebug(c.save), 1);
+    EXPECT_EQ(CountRecordFiles(), before + 1);
+    EXPECT_EQ(HasResumeIndex(), c.indexed);
   }
 }
 

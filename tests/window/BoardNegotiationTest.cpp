@@ -123,7 +123,7 @@ TEST_F(BoardNegotiationTest, ALocalDrawRequestEndsTheGameAndStartsANewOne) {
   const std::vector<Received> resign = Sent(TYPE_RESIGN);
   ASSERT_EQ(resign.size(), 1u);
   EXPECT_EQ(resign[0].As<ResignBody>().m_nDecided, -1);
-  EXPECT_EQ(CountDebug("SaveGame mode=1"), 1);
+  EXPECT_EQ(CountRecordFiles(), 1);
   EXPECT_EQ(Sent(TYPE_NEWGAME).size(), 1u);
   EXPECT_EQ(g_nGameState, 0) << "the new game waits for its start";
   EXPECT_EQ(Sent(TYPE_READY).size(), 1u);

@@ -1,6 +1,7 @@
 #include "tests/window/BoardTestFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "looks/SkinManager.h"
 #include "net/LinkHost.h"
@@ -8,6 +9,7 @@
 #include "platform/sys/Resources.h"
 #include "platform/ui/Sound.h"
 #include "records/GameRecord.h"
+#include "records/ResumeManager.h"
 #include "res/ProgramResources.h"
 #include "window/BoardRegistry.h"
 
@@ -42,6 +44,9 @@ void BoardTest::SetUp() {
   ResetGlobalValues();
   g_nGameType = GAMETYPE_GO;
   g_nSeatCount = 2;
+  // Games that end are saved without a question, into a folder of the test's own.
+  g_nSaveType = 1;
+  g_strManualPath = m_recordFolder.folder().c_str();
 
   ASSERT_TRUE(m_top.CreateEx(0, nullptr, "board", WS_POPUP | WS_VISIBLE, CRect(0, 0, 580, 580), nullptr, 0));
   ASSERT_TRUE(m_recorder.CreateEx(0, nullptr, "recorder", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
@@ -171,6 +176,15 @@ std::vector<Received> BoardTest::Wire(WORD type) const {
   }
   return out;
 }
+
+int BoardTest::CountRecordFiles() const {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(m_recordFolder.path()))
+    if (e.path().extension() == ".gor") ++n;
+  return n;
+}
+
+bool BoardTest::HasResumeIndex() const { return std::filesystem::exists(m_recordFolder / kResumeIndexName); }
 
 int BoardTest::CountDebug(const std::string& prefix) const {
   return static_cast<int>(std::count_if(m_debug.begin(), m_debug.end(),

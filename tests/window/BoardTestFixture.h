@@ -25,6 +25,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/MessageBox.h"
 #include "table/PlayerManager.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
 #include "window/GoBoard.h"
@@ -154,15 +155,19 @@ class BoardTest : public ::testing::Test {
   // Frames of one type that went to the socket control (online), with their bodies.
   std::vector<Received> Wire(WORD type) const;
   int CountDebug(const std::string& prefix) const;
+  // Record files (*.gor) in the test's record folder.
+  int CountRecordFiles() const;
+  bool HasResumeIndex() const;
 
   UiDriver m_ui;
+  TempDir m_recordFolder;  // g_strManualPath of the test
   CWnd m_top;
   std::unique_ptr<CGoBoardImp> m_imp;
   RecorderWnd m_recorder;
   PostingLinkWindow m_linkWindow;
   FrameSock m_sock;
   std::unique_ptr<CServerLink> m_link;
-  std::vector<std::string> m_debug;  // debug lines (dialog stand-ins, SaveGame)
+  std::vector<std::string> m_debug;  // debug lines (dialog stand-ins)
   std::vector<UINT> m_sounds;        // sounds played
 };
 
