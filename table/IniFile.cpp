@@ -1,14 +1,23 @@
 #include "table/IniFile.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <string>
 
 #include "platform/base/HostPath.h"
+#include "platform/sys/AtomicFile.h"
 
 CIniFile::CIniFile() = default;
-CIniFile::~CIniFile() = default;
+CIniFile::~CIniFile() { Close(); }
 
 void CIniFile::Close() {
+  if (m_pReplace) {
+    const bool flushed = m_file && std::fflush(m_file.get()) == 0 && !std::ferror(m_file.get());
+    m_file.reset();
+    m_bWriteFailed = !flushed || !m_pReplace->Commit();
+    m_pReplace.reset();
+  }
   m_file.reset();
   m_bWriting = false;
 }
@@ -21,9 +30,18 @@ bool CIniFile::OpenRead() {
 
 bool CIniFile::OpenWrite() {
   Close();
-  m_file.reset(std::fopen(ToHostPath(GetPath().str()).c_str(), "wb"));
-  m_bWriting = IsOpen();
-  return IsOpen();
+  auto replace = std::make_unique<AtomicFile>();
+  if (!replace->Create(ToHostPath(GetPath().str()))) return false;
+  const int fd = ::dup(replace->Descriptor());
+  if (fd < 0) return false;
+  m_file.reset(::fdopen(fd, "wb"));
+  if (!m_file) {
+    ::close(fd);
+    return false;
+  }
+  m_pReplace = std::move(replace);
+  m_bWriting = true;
+  return true;
 }
 
 bool CIniFile::ReadLine(CString& line) {

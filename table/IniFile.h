@@ -11,6 +11,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 
+class AtomicFile;
+
 class CIniFile {
  public:
   CIniFile();
@@ -26,8 +28,10 @@ class CIniFile {
   CString GetPath() const { return m_strDirectory + m_strFileName; }
 
   bool OpenRead();
-  // Creates or truncates the file.
+  // Starts a new file: it replaces the old one, whole, when Close succeeds (WriteFailed tells).
   bool OpenWrite();
+  // The last file written could not be put in place.
+  bool WriteFailed() const { return m_bWriteFailed; }
   bool IsOpen() const { return m_file != nullptr; }
 
   // From the start of the file, reads lines until one contains `text`; false at the end of the file.
@@ -66,7 +70,9 @@ class CIniFile {
   CString m_strDirectory;
   CString m_strFileName;
   std::unique_ptr<std::FILE, FileCloser> m_file;
+  std::unique_ptr<AtomicFile> m_pReplace;  // the file being written
   bool m_bWriting = false;
+  bool m_bWriteFailed = false;
 };
 
 // The leading decimal number of a text (optional sign, then digits; 0 when there is none),

@@ -38,8 +38,8 @@ bool LoadProtocolValues() {
   return found;
 }
 
-void SaveProtocolSection(CIniFile& ini) {
-  if (!g_bProtocolFromFile || !ini.IsOpen()) return;
+bool SaveProtocolSection(CIniFile& ini) {
+  if (!g_bProtocolFromFile || !ini.IsOpen()) return false;
   const ProtocolValues& v = GetProtocolValues();
   char text[5] = {};
   std::memcpy(text, v.m_szDigestHeaderText, 4);
@@ -52,4 +52,5 @@ void SaveProtocolSection(CIniFile& ini) {
     std::snprintf(number, sizeof number, "%u", value);
     ini.WriteString(key, number);
   }
+  return true;
 }

@@ -9,5 +9,5 @@ bool LoadProtocolValues();
 // Reads the section from an open ini file.
 bool LoadProtocolValues(CIniFile& ini);
 // Writes the section back into a settings file being written, when it was read from one, so that
-// saving the user settings keeps it.
-void SaveProtocolSection(CIniFile& ini);
+// saving the user settings keeps it. Returns whether it wrote.
+bool SaveProtocolSection(CIniFile& ini);

@@ -1,5 +1,9 @@
 #include "table/Settings.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "model/GlobalState.h"
 #include "platform/base/HostPath.h"
 #include "platform/sys/ModulePath.h"
@@ -17,6 +21,50 @@ bool g_bSettingsLoaded = false;
 CString CutAtLastSeparator(const CString& path) {
   const int sep = ReverseFindPathSeparator(path);
   return sep < 0 ? path : path.Left(sep);
+}
+
+// One section of an ini file as its lines stand: the header line ("[name]"; empty for the lines
+// before the first section) and the lines after it, without CR and LF.
+struct IniSection {
+  CString header;
+  std::vector<CString> lines;
+  bool Is(const char* name) const {
+    CString h = header;
+    h.Trim();
+    return h.CompareNoCase(CString("[") + name + "]") == 0;
+  }
+};
+
+std::vector<IniSection> ReadIniSections(const std::string& hostPath) {
+  std::vector<IniSection> sections(1);
+  std::ifstream in(hostPath, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    CString text(line);
+    CString trimmed = text;
+    trimmed.Trim();
+    if (trimmed.GetLength() >= 2 && trimmed[0] == '[' && trimmed[trimmed.GetLength() - 1] == ']')
+      sections.push_back(IniSection{text, {}});
+    else
+      sections.back().lines.push_back(text);
+  }
+  return sections;
+}
+
+void WriteLines(CIniFile& ini, const std::vector<CString>& lines) {
+  for (const CString& line : lines) ini.WriteLine(line + "\r\n");
+}
+
+// A line of the [tavelo] section that this run writes itself.
+bool IsOwnKey(const CString& line) {
+  const int eq = line.Find('=');
+  if (eq < 0) return false;
+  CString key = line.Left(eq);
+  key.Trim();
+  for (const char* own : {"sound", "showontop", "savetype", "manualpath", "dllfilename", "tableback"})
+    if (key.CompareNoCase(own) == 0) return true;
+  return false;
 }
 
 CString WithTrailingSeparator(const CString& path) {
@@ -62,12 +110,19 @@ bool SaveSettings() {
   CIniFile ini;
   ini.SetDirectory(folder);
   ini.SetName(kFileName);
-  if (!ini.OpenWrite()) {
+  // What the file holds beyond what this run writes is written back as it was.
+  const std::vector<IniSection> old = ReadIniSections(ToHostPath(ini.GetPath().str()));
+  const auto report = [&] {
     CString text;
     text.Format(" 文件(%s)无法保存 ！", folder.GetString());
     ReportMessage(text);
+  };
+  if (!ini.OpenWrite()) {
+    report();
     return true;
   }
+  for (const IniSection& section : old)
+    if (section.header.IsEmpty()) WriteLines(ini, section.lines);
   ini.WriteSection(kSection);
   ini.WriteBool("sound", g_bSound != 0);
   ini.WriteBool("showontop", g_bShowOnTop != 0);
@@ -75,8 +130,19 @@ bool SaveSettings() {
   ini.WriteString("manualpath", g_strManualPath);
   ini.WriteString("dllfilename", g_strDllFileName);
   ini.WriteInt("tableback", g_nTableBack);
-  SaveProtocolSection(ini);
+  for (const IniSection& section : old)
+    if (section.Is(kSection))
+      for (const CString& line : section.lines)
+        if (!IsOwnKey(line)) ini.WriteLine(line + "\r\n");
+  const bool protocolWritten = SaveProtocolSection(ini);
+  for (const IniSection& section : old) {
+    if (section.header.IsEmpty() || section.Is(kSection) || (protocolWritten && section.Is(PROTOCOL_SECTION)))
+      continue;
+    ini.WriteLine(section.header + "\r\n");
+    WriteLines(ini, section.lines);
+  }
   ini.Close();
+  if (ini.WriteFailed()) report();
   return true;
 }
 

@@ -71,6 +71,26 @@ TEST_F(SettingsTest, AbsentKeysKeepTheirValues) {
   EXPECT_EQ(g_bShowOnTop, 1);
 }
 
+TEST_F(SettingsTest, SavingKeepsWhatThisRunDidNotLoadOrChange) {
+  // A run that reads only the user settings (a stand-alone start, a second copy) must not lose the
+  // protocol values, other sections, or keys it does not know.
+  TempDir::Write(IniPath(),
+                 "; written by hand\r\n[tavelo]\r\nsound=0\r\nfuture=7\r\nsavetype=2\r\n"
+                 "[protocol]\r\nheadertext=ABCD\r\ntailconstant=12345\r\n[Other]\r\nx=1\r\n");
+  ASSERT_TRUE(LoadSettings());
+  g_nSaveType = 3;
+  ASSERT_TRUE(SaveSettings());
+  const std::string expected =
+      "; written by hand\r\n[tavelo]\r\nsound=0\r\nshowontop=0\r\nsavetype=3\r\nmanualpath=" + m_dir.folder() +
+      "game/\r\ndllfilename=" + m_dir.folder() + "room/facepool.dll\r\ntableback=2\r\nfuture=7\r\n"
+      "[protocol]\r\nheadertext=ABCD\r\ntailconstant=12345\r\n[Other]\r\nx=1\r\n";
+  EXPECT_EQ(TempDir::Read(IniPath()), expected);
+  // Saving again changes nothing.
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(TempDir::Read(IniPath()), expected);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir / "game"), {}), 1) << "no temporary file";
+}
+
 TEST_F(SettingsTest, UnwritableFileIsReportedAndSettingsStayInMemory) {
   UiDriver ui;
   SetModulePathForTesting((m_dir / "missing-folder/tavelo").c_str());
