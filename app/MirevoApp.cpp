@@ -122,7 +122,7 @@ BOOL CMirevoApp::InitInstance() {
     return FALSE;  // another copy took it meanwhile
   }
   LoadSettings();
-  // The start from a record file comes with the records; until then nothing opens.
+  StartFromRecordFile();
   return TRUE;
 }
 

@@ -44,6 +44,9 @@ class CMirevoApp : public CWinApp {
   // Join_Team's question; true when the user accepts.
   bool ConfirmJoinTeam(const char* question);
 
+  // The stand-alone start: opens the record file named on the command line as a local game.
+  void StartFromRecordFile();
+
   // The command line of this run.
   const CMirevoCommandLine& CommandLine() const { return m_cmdInfo; }
 
@@ -72,3 +75,7 @@ class CMirevoApp : public CWinApp {
 };
 
 extern CMirevoApp theApp;
+
+// The record path of a stand-alone start's command line (UTF-8): without one pair of enclosing
+// double quotes, in CP936.
+CString RecordPathFromCommandLine(const CString& commandLine);

@@ -14,6 +14,14 @@
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Registry.h"
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/File.h"
+#include "model/Registries.h"
+#include "records/GameRecord.h"
+#include "table/PlayerManager.h"
+#include "platform/base/FixedString.h"
+#include "platform/base/Cp936.h"
+#include "platform/base/HostPath.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
@@ -91,8 +99,15 @@ TEST_F(AppStart, RegistrationSwitchesEndTheStart) {
 }
 
 TEST_F(AppStart, PathNamedLikeASwitchIsAStandAloneStart) {
-  ASSERT_TRUE(Start({"/tmp/RegServer"}));
+  ASSERT_TRUE(Start({(m_dir / "RegServer").c_str()}));
   EXPECT_TRUE(CNamedMutex::Exists("tavelo"));  // single-instance start, not a registration
+  // The start from a record that is not there opens the local table and nothing more.
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  EXPECT_TRUE(m_ui.MessageBoxes().empty());
+  theApp.m_pStartGame->Release();
+  theApp.m_pStartGame = nullptr;
+  theApp.m_pMainWnd->DestroyWindow();
+  m_ui.PumpUntilIdle();
   theApp.ExitInstance();
   EXPECT_FALSE(CNamedMutex::Exists("tavelo"));
 }
@@ -188,6 +203,102 @@ TEST_F(AppStart, OtherGameTypesGetAMessageAndNoWindow) {
   EXPECT_EQ(m_ui.MessageBoxes().size(), 1u);
   game->Release();
   theApp.ExitInstance();
+}
+
+// A record (at an on-disk path) of `moves` moves that capture nothing: black along row 3 and then row 5, white along
+// row 15 and then row 13.
+void WriteRecord(const std::string& path, int moves) {
+  GameRecord record;
+  record.m_nSeatCount = 2;
+  record.m_nUserId[0] = 7, record.m_nUserId[1] = 8;
+  record.m_nOrder[0] = 0, record.m_nOrder[1] = 1;
+  record.m_strName[0] = "张三", record.m_strName[1] = "李四";
+  record.m_nKomi = 7;
+  record.m_nUndoLimit = 10;
+  for (int i = 0; i < moves; ++i) {
+    const int n = i / 2;
+    MoveRecord move{};
+    move.m_nKind = 2;
+    move.m_nColor = static_cast<SHORT>(i % 2);
+    move.m_nPieceKind = 1;
+    const int x = n % 19, y = i % 2 == 0 ? (n < 19 ? 3 : 5) : (n < 19 ? 15 : 13);
+    move.m_nFrom = move.m_nTo = x * 100 + y;
+    move.m_nRound = static_cast<SHORT>(n + 1);
+    record.m_Moves.push_back(move);
+  }
+  record.m_nMoveCount = static_cast<SHORT>(moves);
+  CFile file(FromHostPath(path), CFile::modeCreate | CFile::modeWrite);
+  CArchive ar(&file, CArchive::store);
+  record.Serialize(ar);
+  ar.Close();
+  file.Close();
+}
+
+class RecordStart : public AppStart {
+ protected:
+  void TearDown() override {
+    if (theApp.m_pStartGame) theApp.m_pStartGame->Release();
+    theApp.m_pStartGame = nullptr;
+    if (theApp.m_pMainWnd && theApp.m_pMainWnd->m_hWnd) theApp.m_pMainWnd->DestroyWindow();
+    m_ui.PumpUntilIdle();
+    theApp.ExitInstance();
+    AppStart::TearDown();
+  }
+  size_t Stones() const { return GetDiagram()->GetBoardMap().size(); }
+};
+
+TEST_F(RecordStart, ARecordIsReplayedSilentlyToItsLastPosition) {
+  const std::string path = m_dir / Cp936ToUtf8("对局 1.gor");
+  WriteRecord(path, 40);
+  ASSERT_TRUE(Start({"\"" + path + "\""}));  // as the shell quotes it
+  m_ui.PumpUntilIdle();
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(theApp.m_pMainWnd->m_hWnd));
+  EXPECT_EQ(Stones(), 40u);
+  EXPECT_EQ(g_nGameState, 2);
+  EXPECT_TRUE(m_ui.PlayedSounds().empty()) << "replayed moves make no sound";
+  EXPECT_TRUE(m_ui.MessageBoxes().empty());
+  // The local table: the first seat is mine, and the players carry the recorded names.
+  CPlayerManager* players = GetPlayerManager();
+  EXPECT_EQ(players->GetMySeat(), 0);
+  EXPECT_EQ(FixedToString(players->FindBySeat(0)->nickname), "张三");
+  EXPECT_EQ(FixedToString(players->FindBySeat(1)->nickname), "李四");
+}
+
+TEST_F(RecordStart, QuotesAreStrippedOnceAndNothingElse) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"\"/tmp/a.gor\"", "/tmp/a.gor"}, {"/tmp/a.gor", "/tmp/a.gor"}, {"/tmp/game1", "/tmp/game1"},
+               {"\"\"x\"\"", "\"x\""}, {"\"", "\""}, {"/tmp/\xE5\xAF\xB9.gor", "/tmp/对.gor"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(RecordPathFromCommandLine(c.in), c.out);
+  }
+}
+
+TEST_F(RecordStart, ADamagedRecordShowsAMessageAndKeepsTheWindow) {
+  const std::string path = m_dir / "bad.gor";
+  TempDir::Write(path, std::string("\0\0\0\0\0\0\xF0\x3F\xFF\xFF\x7F", 11));
+  m_ui.AnswerMessageBox("文件版本太低,无法进行续盘!", IDOK);
+  ASSERT_TRUE(Start({path}));
+  m_ui.PumpUntilIdle();
+  EXPECT_EQ(m_ui.PendingAnswers(), 0u);
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(Stones(), 0u);
+}
+
+TEST_F(RecordStart, ARecordWithoutMovesSaysSo) {
+  const std::string path = m_dir / "empty.gor";
+  WriteRecord(path, 0);
+  delete g_pResumeRecord;
+  g_pResumeRecord = nullptr;
+  m_ui.AnswerMessageBox("不存在走子纪录，不能续盘！", IDOK);
+  ASSERT_TRUE(Start({path}));
+  m_ui.PumpUntilIdle();
+  EXPECT_EQ(m_ui.PendingAnswers(), 0u);
+  EXPECT_EQ(Stones(), 0u);
+  EXPECT_EQ(g_pResumeRecord, nullptr);
 }
 
 }  // namespace
