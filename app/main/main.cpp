@@ -1,9 +1,15 @@
 // The game window's program: the framework runs the application object theApp.
+#include "app/CommandLine.h"
 #include "app/MirevoApp.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
 int main(int argc, char** argv) {
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
+  // A run that opens a window looks its fonts up while the screen starts.
+  std::vector<CString> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) PrepareFonts();
   return AfxWinMain(argc, argv);
 }

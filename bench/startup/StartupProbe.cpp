@@ -1,18 +1,22 @@
 // startup_probe: starts a program on the X display and measures the time from its start to the first
-// painted frame of its first large window, and the resident memory of that window's process a second
-// later. Run under Xvfb by bench/startup/run, once per round.
+// painted frame of its first large window, the resident memory of that window's process a second
+// later, and how often that process wakes while left alone afterwards. scripts/bench-startup runs it
+// under Xvfb, once per round.
 //
-//   startup_probe [--settle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
+//   startup_probe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
 //
-// Prints one line: "first-frame-ms RSS-KB PID". A window counts as painted once its pixels hold more
-// than a few colours (a window that shows black or one background colour first is not painted yet);
-// the X server's DAMAGE extension reports every change of its pixels, so nothing is polled.
+// Prints one line: "first-frame-ms RSS-KB idle-wakeups-per-second PID". A window counts as painted
+// once its pixels hold more than a few colours (a window that shows black or one background colour
+// first is not painted yet); the X server's DAMAGE extension reports every change of its pixels, so
+// nothing is polled.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,16 +37,27 @@ double NowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// Whether the window shows a painted frame: a sampled grid of its pixels has many colours.
+// Whether the window is a large one showing a painted frame: a sampled grid of its pixels has many
+// colours.
 bool Painted(Display* d, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+  if (a.width < 100 || a.height < 100) return false;  // not a program's main window
+  // Only the part on the screen can be read (a window may reach past its edges).
+  XWindowAttributes root;
+  XGetWindowAttributes(d, a.root, &root);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, a.root, 0, 0, &rx, &ry, &child);
+  const int x0 = std::max(0, -rx), y0 = std::max(0, -ry);
+  const int x1 = std::min(a.width, root.width - rx), y1 = std::min(a.height, root.height - ry);
+  if (x1 - x0 < 100 || y1 - y0 < 100) return false;
+  XImage* img = XGetImage(d, w, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0), AllPlanes,
                           ZPixmap);
   if (!img) return false;
   std::set<unsigned long> colours;
-  for (int y = 0; y < a.height && colours.size() < 8; y += 4)
-    for (int x = 0; x < a.width && colours.size() < 8; x += 4) colours.insert(XGetPixel(img, x, y) & 0xFFFFFF);
+  for (int y = 0; y < y1 - y0 && colours.size() < 8; y += 4)
+    for (int x = 0; x < x1 - x0 && colours.size() < 8; x += 4) colours.insert(XGetPixel(img, x, y) & 0xFFFFFF);
   XDestroyImage(img);
   return colours.size() >= 8;
 }
@@ -77,6 +92,27 @@ long RssKb(long pid) {
 // Windows come and go while the program starts: errors about vanished ones are expected.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The times the process's threads have been woken (context switches), all threads together.
+long Wakeups(long pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(dir.c_str());
+  if (!tasks) return -1;
+  long total = 0;
+  while (const dirent* t = readdir(tasks)) {
+    if (t->d_name[0] == '.') continue;
+    std::FILE* f = std::fopen((dir + "/" + t->d_name + "/status").c_str(), "r");
+    if (!f) continue;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0 ||
+          std::strncmp(line, "nonvoluntary_ctxt_switches:", 27) == 0)
+        total += std::strtol(std::strchr(line, ':') + 1, nullptr, 10);
+    std::fclose(f);
+  }
+  closedir(tasks);
+  return total;
+}
+
 bool Alive(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0; }
 
 // Ends the program: its process group is asked to stop, then told.
@@ -96,16 +132,17 @@ void Stop(pid_t child, long windowPid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int settle = 1000, timeout = 20000;
+  int settle = 1000, timeout = 20000, idle = 3000;
   const char* log = nullptr;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc) settle = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeout = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) log = argv[++i];
+    else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) idle = std::atoi(argv[++i]);
   }
   if (i + 1 >= argc) {
-    std::fprintf(stderr, "usage: %s [--settle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -167,11 +204,11 @@ int main(int argc, char** argv) {
     XEvent e;
     XNextEvent(d, &e);
     if (e.type == MapNotify && e.xmap.event == root) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width >= 100 && a.height >= 100) {
-        damages.push_back(XDamageCreate(d, e.xmap.window, XDamageReportNonEmpty));
-        consider(e.xmap.window);
-      }
+      // Watched from its mapping on: a window may be mapped small and sized afterwards.
+      damages.push_back(XDamageCreate(d, e.xmap.window, XDamageReportNonEmpty));
+      consider(e.xmap.window);
+    } else if (e.type == ConfigureNotify && e.xconfigure.event == root) {
+      consider(e.xconfigure.window);
     } else if (e.type == damageEvent + XDamageNotify) {
       const auto* de = reinterpret_cast<XDamageNotifyEvent*>(&e);
       XDamageSubtract(d, de->damage, 0, 0);
@@ -187,7 +224,12 @@ int main(int argc, char** argv) {
   if (pid <= 0) pid = child;
   usleep(static_cast<useconds_t>(settle) * 1000);
   const long rss = RssKb(pid);
-  std::printf("%.1f %ld %ld\n", firstFrame, rss, pid);
+  // Then left alone: how often it wakes.
+  const long before = Wakeups(pid);
+  usleep(static_cast<useconds_t>(idle) * 1000);
+  const long after = Wakeups(pid);
+  const double perSecond = before >= 0 && after >= before && idle > 0 ? (after - before) * 1000.0 / idle : -1;
+  std::printf("%.1f %ld %.1f %ld\n", firstFrame, rss, perSecond, pid);
   std::fflush(stdout);
   for (Damage g : damages) XDamageDestroy(d, g);
   XCloseDisplay(d);

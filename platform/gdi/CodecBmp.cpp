@@ -140,6 +140,18 @@ bool ReadDibPixels(const std::uint8_t* data, size_t size, size_t pixels, const D
     const int fileRow = info.topDown ? y : info.height - 1 - y;
     const std::uint8_t* row = data + pixels + static_cast<size_t>(stride) * static_cast<size_t>(fileRow);
     std::uint32_t* dst = out.Row(y);
+    // The common depths in loops of their own; the rest pixel by pixel below.
+    if (info.bpp == 24) {
+      for (int x = 0; x < info.width; ++x) {
+        const std::uint8_t* p = row + x * 3;
+        dst[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+      }
+      continue;
+    }
+    if (info.bpp == 8) {
+      for (int x = 0; x < info.width; ++x) dst[x] = info.palette[row[x]];
+      continue;
+    }
     for (int x = 0; x < info.width; ++x) {
       std::uint32_t v = 0xFF000000u;
       switch (info.bpp) {

@@ -402,6 +402,10 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length);
 int DrawText(HDC hdc, const char* text, int length, LPRECT rc, UINT format);
 BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, LPSIZE out);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out);
+// Not of Win32: finds and opens the fonts windows draw with by default ("宋体" at 12 pixels and its
+// fallback) on a thread of its own, so that a program's first frame need not wait for the font
+// configuration to load. Text drawn meanwhile waits for it; calling it again does nothing.
+void PrepareFonts();
 
 // The A names that Windows code spells out.
 inline HFONT CreateFontIndirectA(const LOGFONT* lf) { return CreateFontIndirect(lf); }

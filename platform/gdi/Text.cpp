@@ -270,3 +270,9 @@ int DrawText(HDC hdc, const char* str, int length, LPRECT rc, UINT format) {
   }
   return result;
 }
+
+void PrepareFonts() {
+  LOGFONT lf{};
+  if (auto font = GetFont(GetStockObject(DEFAULT_GUI_FONT))) lf = font->lf;
+  text::Prepare(text::SpecFromLogFont(lf));
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -53,15 +54,26 @@ struct FaceFile {
   std::string family;
 };
 
+std::map<Family, FaceFile>& FaceCache() {
+  static std::map<Family, FaceFile> cache;
+  return cache;
+}
+
+// Fontconfig's own caches go at exit, so that leak checkers see nothing left.
+void FinishFontconfigAtExit() {
+  static const bool registered = std::atexit(FcFini) == 0;
+  (void)registered;
+}
+
 // Finds a family's file through fontconfig, once per family.
 const FaceFile& FindFace(Family f) {
-  static std::map<Family, FaceFile> cache;
+  std::map<Family, FaceFile>& cache = FaceCache();
   auto it = cache.find(f);
   if (it != cache.end()) return it->second;
   FaceFile out;
   static const bool initialised = [] {
     if (!FcInit()) return false;
-    std::atexit(FcFini);  // fontconfig's own caches go at exit, so leak checkers see nothing left
+    FinishFontconfigAtExit();
     return true;
   }();
   if (initialised) {
@@ -214,8 +226,13 @@ struct SpecKey {
   }
 };
 
-std::shared_ptr<Font> RealizeLocked(const FontSpec& spec, bool allowFallback) {
+std::map<SpecKey, std::shared_ptr<Font>>& FontCache() {
   static std::map<SpecKey, std::shared_ptr<Font>> cache;
+  return cache;
+}
+
+std::shared_ptr<Font> RealizeLocked(const FontSpec& spec, bool allowFallback) {
+  std::map<SpecKey, std::shared_ptr<Font>>& cache = FontCache();
   SpecKey key{spec.face, spec.height, spec.width, spec.bold, spec.italic, spec.underline, spec.strikeOut};
   if (!allowFallback) key.face = "\x01" + key.face;
   auto it = cache.find(key);
@@ -291,6 +308,29 @@ FontSpec SpecFromLogFont(const LOGFONT& lf) {
 std::shared_ptr<Font> Realize(const FontSpec& spec) {
   std::lock_guard<std::mutex> lock(EngineMutex());
   return RealizeLocked(spec, true);
+}
+
+namespace {
+// The thread of PrepareFonts; the process waits for it at exit, before the caches it fills go.
+struct Preparer {
+  std::thread thread;
+  ~Preparer() {
+    if (thread.joinable()) thread.join();
+  }
+};
+}  // namespace
+
+void Prepare(const FontSpec& spec) {
+  // What the thread fills, and fontconfig's end, are set up before it: they outlive it.
+  {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    FaceCache();
+    FontCache();
+    FinishFontconfigAtExit();
+  }
+  static Preparer preparer;
+  if (preparer.thread.joinable()) return;
+  preparer.thread = std::thread([spec] { Realize(spec); });
 }
 
 Metrics GetMetrics(Font& font) { return font.metrics; }

@@ -44,6 +44,8 @@ FontSpec SpecFromLogFont(const LOGFONT& lf);
 class Font;
 // A realised font, shared and cached by spec.
 std::shared_ptr<Font> Realize(const FontSpec& spec);
+// Realises `spec` on a thread of its own (the first call only); the engine's users wait for it.
+void Prepare(const FontSpec& spec);
 
 struct Metrics {
   int height = 0;  // cell height
