@@ -43,6 +43,21 @@ TEST(GdiText, FacesMapToTheInstalledChineseFonts) {
   }
 }
 
+// Fonts looked up ahead on their own thread serve the drawing that starts meanwhile.
+TEST(GdiText, PreparedFontsDrawWhileTheyArePrepared) {
+  PrepareFonts();
+  PrepareFonts();  // once only
+  MemCanvas c(40, 14);
+  SelectObject(c.dc, GetStockObject(DEFAULT_GUI_FONT));
+  ASSERT_TRUE(TextOut(c.dc, 0, 0, "黑子", 4));
+  SIZE sz;
+  ASSERT_TRUE(GetTextExtentPoint32(c.dc, "黑子", 4, &sz));
+  EXPECT_EQ(sz.cx, 24);
+  const auto ink = InkColumns(c, 40, 14);
+  EXPECT_LT(ink.first, ink.second);
+  EXPECT_LE(ink.second, 24);
+}
+
 // The layout arithmetic of the windows counts 6 pixels per byte for the 12 x 6 font.
 TEST(GdiText, TwelveBySixIsSixPixelsPerByte) {
   MemCanvas c(200, 20);
