@@ -18,3 +18,7 @@ CString FromHostPath(std::string_view utf8);
 constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 // Index of the last folder separator of a program path, or -1 (double-byte aware).
 int ReverseFindPathSeparator(const CString& path);
+// True for the name of a file inside a folder: not empty, not "." or "..", and no folder separator,
+// drive colon or control byte anywhere (double-byte characters are read whole). Names from outside
+// input pass this before they are joined to their folder.
+bool IsPlainFileName(std::string_view cp936);

@@ -8,6 +8,7 @@
 
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/gdi/SurfaceDC.h"
 
 namespace gdi::codec {
 namespace {
@@ -181,3 +182,56 @@ bool DecodeGif(const std::uint8_t* data, size_t size, Image& out, std::string& e
 }
 
 }  // namespace gdi::codec
+
+// The writer: frames quantised to the 6x6x6 colour cube.
+bool SaveSurfacesGif(const std::vector<Surface>& frames, const std::vector<int>& delaysCs,
+                     const std::string& utf8Path) {
+  if (frames.empty()) return false;
+  const int w = frames[0].width, h = frames[0].height;
+  for (const Surface& f : frames)
+    if (f.width != w || f.height != h || w <= 0 || h <= 0) return false;
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(utf8Path.c_str(), false, &error);
+  if (!gif) return false;
+  GifColorType colours[256] = {};
+  for (int i = 0; i < 216; ++i)
+    colours[i] = GifColorType{static_cast<GifByteType>(i / 36 * 51), static_cast<GifByteType>(i / 6 % 6 * 51),
+                              static_cast<GifByteType>(i % 6 * 51)};
+  ColorMapObject* map = GifMakeMapObject(256, colours);
+  const bool animated = frames.size() > 1;
+  if (animated) EGifSetGifVersion(gif, true);
+  bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+  if (ok && animated) {
+    // The application extension that makes the animation loop forever.
+    static const GifByteType kNetscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoop[] = {1, 0, 0};
+    ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof kNetscape, kNetscape) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof kLoop, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+  }
+  auto level = [](std::uint32_t v) { return static_cast<int>((v * 5 + 127) / 255); };
+  std::vector<GifPixelType> row(static_cast<size_t>(w));
+  for (size_t f = 0; ok && f < frames.size(); ++f) {
+    if (animated) {
+      const int delay = delaysCs.empty() ? 10 : delaysCs[std::min(f, delaysCs.size() - 1)];
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = DISPOSE_DO_NOT;
+      gcb.DelayTime = std::max(0, delay);
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifGCBToExtension(&gcb, ext);
+      ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < h; ++y) {
+      const std::uint32_t* p = frames[f].Row(y);
+      for (int x = 0; x < w; ++x)
+        row[static_cast<size_t>(x)] = static_cast<GifPixelType>(level((p[x] >> 16) & 0xFF) * 36 +
+                                                                level((p[x] >> 8) & 0xFF) * 6 + level(p[x] & 0xFF));
+      ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
+    }
+  }
+  GifFreeMapObject(map);
+  ok &= EGifCloseFile(gif, &error) == GIF_OK;
+  return ok;
+}

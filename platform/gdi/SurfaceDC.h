@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
@@ -23,3 +24,8 @@ POINT GetDCOrigin(HDC hdc);
 // Image files written by our own code: PNG keeps the alpha channel; BMP is 24 or 32 bits, bottom-up.
 bool SaveSurfacePng(const Surface& surface, const std::string& utf8Path);
 bool SaveSurfaceBmp(const Surface& surface, const std::string& utf8Path, int bitsPerPixel = 24);
+// A GIF of one or more frames of one size, opaque, on the 6x6x6 colour cube; with several frames each
+// gets its delay (hundredths of a second; the last delay repeats when the list is short) and the
+// animation loops. False when the frames are empty or differ in size, or the file cannot be written.
+bool SaveSurfacesGif(const std::vector<Surface>& frames, const std::vector<int>& delaysCs,
+                     const std::string& utf8Path);
