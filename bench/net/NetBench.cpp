@@ -106,14 +106,15 @@ std::map<long, Md5Rates>& Md5Results() {
 }
 
 // Our MD5 and OpenSSL's over the same buffer, timed alternately in the same loop (each in batches
-// of about 64 KiB), so that the ratio does not depend on what else the machine is doing.
+// of about 64 KiB); the rates are those of each one's fastest batch, the one the rest of the
+// machine disturbed least, so that the ratio does not depend on what else the machine is doing.
 void BM_Md5BesideOpenSSL(benchmark::State& state) {
   const auto data = Buffer(static_cast<size_t>(state.range(0)));
   const int batch = static_cast<int>(std::max<long>(1, 65536 / state.range(0)));
   BYTE out[16];
   unsigned len = 0;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  double ours = 0, theirs = 0;
+  double ours = 1e9, theirs = 1e9;
   for (auto _ : state) {
     const double t0 = Now();
     for (int i = 0; i < batch; ++i) {
@@ -128,11 +129,11 @@ void BM_Md5BesideOpenSSL(benchmark::State& state) {
       benchmark::DoNotOptimize(out);
     }
     const double t2 = Now();
-    ours += t1 - t0;
-    theirs += t2 - t1;
+    ours = std::min(ours, t1 - t0);
+    theirs = std::min(theirs, t2 - t1);
   }
   EVP_MD_CTX_free(ctx);
-  const double bytes = static_cast<double>(state.iterations()) * batch * static_cast<double>(state.range(0));
+  const double bytes = static_cast<double>(batch) * static_cast<double>(state.range(0));
   Md5Rates& r = Md5Results()[static_cast<long>(state.range(0))];
   r.ours = ours > 0 ? bytes / ours : 0;
   r.openssl = theirs > 0 ? bytes / theirs : 0;

@@ -2,11 +2,12 @@
 // of 1024 x 768 drawn OVER a DC (translucent, sparse alpha like a layer of stones, and opaque), an
 // image stretched smoothly, a StretchBlt, and the screen composed from a window at constant alpha and
 // from an opaque one. Each pair is timed alternately in the same loop, so the ratio does not depend on
-// the machine's speed; the ratios are printed after the runs beside the goal (at most 1.5).
+// the machine's speed or load; the ratios are printed after the runs beside the goal (at most 1.5).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -36,18 +37,19 @@ std::map<std::string, double>& Ratios() {
   return r;
 }
 
-// Runs ours and pixman's work alternately and keeps the ratio of their times.
+// Runs ours and pixman's work alternately and keeps the ratio of their best times: the fastest
+// round of each is the one the rest of the machine disturbed least.
 template <class Ours, class Theirs>
 void Compare(benchmark::State& state, const char* name, Ours&& ours, Theirs&& theirs) {
-  double a = 0, b = 0;
+  double a = 1e9, b = 1e9;
   for (auto _ : state) {
     const double t0 = Now();
     ours();
     const double t1 = Now();
     theirs();
     const double t2 = Now();
-    a += t1 - t0;
-    b += t2 - t1;
+    a = std::min(a, t1 - t0);
+    b = std::min(b, t2 - t1);
   }
   const double ratio = b > 0 ? a / b : 0;
   state.counters["ours/pixman"] = ratio;

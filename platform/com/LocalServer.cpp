@@ -985,7 +985,8 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     while (fd < 0 && clock.NowMs() < deadline) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it ended without serving
-      timespec pause{0, 20 * 1000 * 1000};
+      // Looked for often: the first frame of the server's window waits for this connection.
+      timespec pause{0, 2 * 1000 * 1000};
       ::nanosleep(&pause, nullptr);
       fd = ConnectSocket(path);
     }
