@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sys/Resources.h"
+#include "res/CountingTemplates.h"
 #include "res/EmbeddedResources.h"
 #include "res/ResourceIds.h"
 
@@ -33,4 +34,5 @@ void RegisterProgramResources() {
   for (const EmbeddedResource& r : EmbeddedResources())
     RegisterResource(PlatformType(r.type), static_cast<UINT>(r.id), r.data, r.size);
   for (const StringEntry& s : kStrings) RegisterResourceString(static_cast<UINT>(s.id), s.text);
+  RegisterCountingTemplates();
 }

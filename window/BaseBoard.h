@@ -17,6 +17,7 @@
 struct MessageHeader;
 class CMessageRev;
 class CDialogManual;
+class CGoDiagram;
 struct MoveRecord;
 
 // Komi from g_nHandicap (7.5 without, 0 with a handicap) and the handicap stones on the game's
@@ -67,6 +68,13 @@ class CBaseBoard : public CWnd, public IGameBoard {
   virtual void AddValidPoint(CBasePoint point);
   virtual void SetValidPoints(const std::list<PointCode>& codes);
 
+  // The Go grid with its star points, and its coordinates (both boards of Go draw them).
+  void DrawGoGrid(CDC* pDC);
+  void DrawGoCoordinates(CDC* pDC);
+  // A square in the owner's colour on every owned point that is empty or holds a dead stone.
+  void DrawOwnerMarks(CDC* pDC, const CGoDiagram& diagram);
+  // A star point: four L-shaped corners around the pixel.
+  void DrawStarMark(CDC* pDC, int x, int y);
   // A 1-pixel grid line between two points' pixels, less the pixel offset.
   void DrawGridLine(CDC* pDC, CBasePoint from, CBasePoint to);
 

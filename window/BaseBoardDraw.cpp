@@ -4,6 +4,8 @@
 #include "looks/PieceStyle.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
+#include "model/GoDiagram.h"
+#include "model/MoveNotation.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
 #include "res/ResourceIds.h"
@@ -146,4 +148,67 @@ void CBaseBoard::DrawGridLine(CDC* pDC, CBasePoint from, CBasePoint to) {
   pDC->MoveTo(a.x - m_nOffsetB, a.y - m_nOffsetA);
   pDC->LineTo(b.x - m_nOffsetB, b.y - m_nOffsetA);
   pDC->SelectObject(oldPen);
+}
+
+// The 19 x 19 grid with its nine star points, and the coordinates around it: shared by the live
+// and the study Go boards.
+void CBaseBoard::DrawGoGrid(CDC* pDC) {
+  if (!pDC) return;
+  for (SHORT i = 0; i <= 18; ++i) DrawGridLine(pDC, CBasePoint(0, i), CBasePoint(18, i));
+  for (SHORT i = 0; i <= 18; ++i) DrawGridLine(pDC, CBasePoint(i, 0), CBasePoint(i, 18));
+  static constexpr SHORT kStars[] = {3, 9, 15};
+  for (SHORT x : kStars) {
+    for (SHORT y : kStars) {
+      const CPoint c = PointToPixel(CBasePoint(x, y));
+      DrawStarMark(pDC, c.x - m_nOffsetB, c.y - m_nOffsetA);
+    }
+  }
+}
+
+void CBaseBoard::DrawStarMark(CDC* pDC, int X, int Y) {
+  CPen pen(PS_SOLID, 1, RGB(100, 100, 110));
+  CPen* oldPen = pDC->SelectObject(&pen);
+  for (int sx : {-1, 1}) {
+    for (int sy : {-1, 1}) {
+      const int cx = X + 2 * sx;
+      const int cy = Y + 2 * sy;
+      pDC->MoveTo(cx, cy);
+      pDC->LineTo(cx, cy + 3 * sy);
+      pDC->MoveTo(cx, cy);
+      pDC->LineTo(cx + 3 * sx, cy);
+    }
+  }
+  pDC->SelectObject(oldPen);
+}
+
+void CBaseBoard::DrawGoCoordinates(CDC* pDC) {
+  if (!pDC) return;
+  CFont* oldFont = pDC->SelectObject(&m_font);
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(RGB(68, 68, 68));
+  const int ox = m_nOriginX;
+  const int oy = m_nOriginY;
+  const int sx = m_nCellX;  // the cell width serves for both axes
+  for (int i = 0; i <= 18; ++i) {
+    pDC->TextOut(ox - sx, oy + i * sx - 6, CoordinateLabel(1, 18 - i));
+    pDC->TextOut(ox + i * sx - 6, oy + 18 * sx + 12, CoordinateLabel(0, i));
+  }
+  pDC->SetBkMode(oldMode);
+  pDC->SelectObject(oldFont);
+}
+
+void CBaseBoard::DrawOwnerMarks(CDC* pDC, const CGoDiagram& diagram) {
+  if (!pDC) return;
+  for (const auto& [code, owner] : diagram.GetOwnerMap()) {
+    const CBasePoint point = CBasePoint::FromCode(code);
+    CBasePiece piece;
+    if (diagram.HasPieceAt(point, &piece)) {
+      // Neutral stones and the owner's own stones are not marked; a stone of the other colour
+      // on an owned point is dead.
+      if (owner == -1 || piece.GetColor() == owner) continue;
+    }
+    const COLORREF colour = owner == 0 ? RGB(0, 0, 0) : owner == 1 ? RGB(255, 255, 255) : RGB(180, 50, 50);
+    const CPoint c = PointToPixel(ViewPoint(point));
+    pDC->FillSolidRect(c.x - 4, c.y - 4, 8, 8, colour);
+  }
 }

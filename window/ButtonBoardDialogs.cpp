@@ -7,6 +7,8 @@
 #include "dialogs/NoticeDialog.h"
 #include "dialogs/StandInNotice.h"
 #include "platform/ui/MessageBox.h"
+#include "window/DialogAutoEyes.h"
+#include "window/DialogCountEyes.h"
 #include "wire/GameBodies.h"
 
 namespace button_dialogs {
@@ -60,11 +62,16 @@ void ShowTimedNotice(const CString& prompt) {
 void LoadRecordForResume() { ShowStandInNotice("载入", "载入"); }
 
 void OpenAutoCount(int blackTotal, int whiteTotal) {
-  CString text;
-  text.Format("%d %d", blackTotal, whiteTotal);
-  ShowStandInNotice("点目", text);
+  auto* dialog = new CDialogAutoEyes(nullptr);
+  dialog->m_nBlackTotal = blackTotal;
+  dialog->m_nWhiteTotal = whiteTotal;
+  if (!dialog->ShowModeless(nullptr)) delete dialog;
 }
 
-void OpenCountAnswer(const CountResultBody&) { ShowStandInNotice("点目窗口", "点目窗口"); }
+void OpenCountAnswer(const CountResultBody& received) {
+  auto* dialog = new CDialogCountEyes(nullptr);
+  dialog->SetCountData(received);
+  if (!dialog->ShowModeless(nullptr)) delete dialog;
+}
 
 }  // namespace button_dialogs

@@ -2,7 +2,10 @@
 // Until the study window is built, opening it shows a plain message box.
 #pragma once
 
+#include <vector>
+
 #include "dialogs/StandInNotice.h"
+#include "model/MoveEntry.h"
 
 class CWnd;
 
@@ -12,4 +15,8 @@ class CDialogManual {
   virtual ~CDialogManual() = default;
 
   void Open() { ShowStandInNotice("棋谱研究", "棋谱研究"); }
+  // A move made on the study board, kept in the order played.
+  void AddMove(const MoveEntry& move) { m_Moves.push_back(move); }
+
+  std::vector<MoveEntry> m_Moves;
 };

@@ -19,8 +19,6 @@ class CGoBoard : public CBaseBoard {
   CBasePoint TransformPoint(CBasePoint point, SHORT, SHORT) override { return point; }
   void HandleGameMessage(const MessageHeader* header, const BYTE* body) override;
 
-  // A star point: four L-shaped corners around the pixel.
-  void DrawStarMark(CDC* pDC, int x, int y);
 
  protected:
   void OnPaint() override;

@@ -294,6 +294,9 @@ LRESULT CMainView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIONCHOSEN:
       OnActionChosen(reinterpret_cast<ActionMessage*>(wParam));
       return 0;
+    case WM_REFRESHPANELS:
+      RefreshPanels();
+      return 0;
     case WM_ERASEBKGND:  // the paint covers everything from its off-screen picture
       return 0;
     case WM_COPYDATA:

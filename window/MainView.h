@@ -30,6 +30,8 @@ struct ActionMessage;
 // Timers of the main view.
 constexpr UINT IDT_CLOCK = 1;          // 1 s: clock tick and time-out check
 constexpr UINT IDT_TURNINDICATOR = 2;  // 100 ms: turn indicator
+// Posted to itself after a restored game's message, once every listener has handled it.
+constexpr UINT WM_REFRESHPANELS = 0x0400 + 120;
 constexpr UINT CLOCK_PERIOD_MS = 1000;
 constexpr UINT TURNINDICATOR_PERIOD_MS = 100;
 
@@ -90,6 +92,8 @@ class CMainView : public CWnd {
   // Sends a magic action, only in local mode or once the server has allowed actions.
   void SendAction(ActionMessage* action);
   void CheckTimeout();
+  // The panels' colours from the players' orders, and a full repaint.
+  void RefreshPanels();
   // Both panels' rounds and used seconds, and the move and recovery counters, back to 0.
   void ResetClock();
   // The title buttons: TITLE_HALL, TITLE_SET, TITLE_EXIT, TITLE_HELP.

@@ -72,6 +72,18 @@ void CMainView::RestartClocks() {
   SetTimer(IDT_TURNINDICATOR, TURNINDICATOR_PERIOD_MS, nullptr);
 }
 
+void CMainView::RefreshPanels() {
+  // Each panel shows the colour its player holds in the restored game.
+  const SHORT mine = GetPlayerManager()->GetMyOrder();
+  if (mine == 0 || mine == 1) {
+    m_nBottomOrder = mine;
+    m_nTopOrder = static_cast<SHORT>(1 - mine);
+  }
+  // A resumed game whose record has no move still starts the clock.
+  if (g_bResumedGame && g_nGameState == 2) RestartClocks();
+  Invalidate(TRUE);
+}
+
 void CMainView::SetColoursBySeat(int seat) {
   if (seat == GetPlayerManager()->GetMySeat()) {
     m_nBottomOrder = 0;
@@ -125,6 +137,13 @@ void CMainView::HandleGameMessage(WORD type, DWORD length, const BYTE* body) {
       if (!ReadCopy(body, length, begin)) break;
       m_nMoveCount = 0;
       clock->SetMoveSeconds(0);
+      // A new game starts from clean panels; a recovery before it no longer applies.
+      m_nRecoverMoveCount = 0;
+      m_nRecoverUsedTime = 0;
+      if (!g_bResumedGame) {
+        m_nTopLastRound = m_nBottomLastRound = 0;
+        m_nTopUsedSeconds = m_nBottomUsedSeconds = 0;
+      }
       if (g_nLocalMode == 1) {
         const SHORT x = begin.m_nTurnSeat;
         if (players->GetSeatOrder(x) == x) {
@@ -168,6 +187,15 @@ void CMainView::HandleGameMessage(WORD type, DWORD length, const BYTE* body) {
       g_nRecoverState = 2;
       SetColoursBySeat(ready.m_nFirstSeat);
       Invalidate(TRUE);
+      break;
+    }
+    case TYPE_RESUMEANSWER: {
+      ResumeAnswerBody answer;
+      if (!ReadCopy(body, length, answer) || answer.m_nAgree != 1) break;
+      // The board restores the game's orders after this view has seen the message.
+      m_nTopLastRound = m_nBottomLastRound = 0;
+      m_nTopUsedSeconds = m_nBottomUsedSeconds = 0;
+      PostMessage(WM_REFRESHPANELS);
       break;
     }
     case TYPE_RECOVERPLAY:
@@ -245,13 +273,9 @@ void CMainView::HandleMove(const BYTE* body, DWORD length) {
   const bool mine = move.m_nColor == players->GetMyOrder();
   if (m_nMoveCount == m_nRecoverMoveCount) {
     // The last move that a recovery replays: the clock takes over the elapsed time of the move
-    // that is now being thought about.
+    // that is now being thought about. It counts once, in the move's seconds, as the time-out
+    // check counts it; the used seconds hold the finished moves only.
     clock->SetMoveSeconds(static_cast<SHORT>(m_nRecoverUsedTime > 30 ? m_nRecoverUsedTime : 30));
-    if (mine) {
-      m_nTopUsedSeconds = static_cast<std::int16_t>(m_nTopUsedSeconds + m_nRecoverUsedTime);
-    } else {
-      m_nBottomUsedSeconds = static_cast<std::int16_t>(m_nBottomUsedSeconds + m_nRecoverUsedTime);
-    }
   } else {
     clock->SetMoveSeconds(0);
   }
@@ -274,14 +298,13 @@ void CMainView::HandleRecoverPlay(const BYTE* body, DWORD length) {
   SetColoursBySeat(play.m_nFirstSeat);
   m_nRecoverMoveCount = play.m_nMoveCount;
   m_nRecoverUsedTime = play.m_nUsedTime;
+  // The restored game's panels: every move of it is replayed onto fresh counters.
+  m_nTopLastRound = m_nBottomLastRound = 0;
+  m_nTopUsedSeconds = m_nBottomUsedSeconds = 0;
+  PostMessage(WM_REFRESHPANELS);
   if (m_nRecoverMoveCount != 0) return;  // the last replayed move takes the elapsed time over
   GetPlayerTimeControl()->SetMoveSeconds(
       static_cast<SHORT>(m_nRecoverUsedTime > 30 ? m_nRecoverUsedTime : 30));
-  if (play.m_nFirstSeat == m_nTopSeat) {
-    m_nTopUsedSeconds = static_cast<std::int16_t>(m_nTopUsedSeconds + m_nRecoverUsedTime);
-  } else {
-    m_nBottomUsedSeconds = static_cast<std::int16_t>(m_nBottomUsedSeconds + m_nRecoverUsedTime);
-  }
   SetTimer(IDT_CLOCK, CLOCK_PERIOD_MS, nullptr);
   KillTimer(IDT_TURNINDICATOR);
   m_nIndicatorStep = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 CString FormatClockTime(int seconds) {
+  if (seconds < 0) seconds = 0;  // a total never reads "00分-5秒"
   CString text;
   text.Format("%02d分%02d秒", seconds / 60, seconds % 60);
   return text;

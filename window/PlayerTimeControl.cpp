@@ -24,9 +24,11 @@ SHORT CPlayerTimeControl::GetUsedTime(SHORT order) const {
 bool CPlayerTimeControl::CheckTimeout() {
   if (g_nGameState != 2 || g_nMyStatus == 5) return false;
   CPlayerManager* players = GetPlayerManager();
-  if (players->GetTurnSeat() != players->GetMySeat()) return false;
+  // Online the local player's own clock; at a local table the clock of whichever side is to move.
+  const SHORT seat = g_nLocalMode == 1 ? players->GetTurnSeat() : players->GetMySeat();
+  if (seat < 0 || players->GetTurnSeat() != seat) return false;
 
-  const SHORT used = GetUsedTime(players->GetMyOrder());
+  const SHORT used = GetUsedTime(players->GetSeatOrder(seat));
   const SHORT cur = m_nMoveSeconds;
   if (used <= m_nBasicTime) {
     // The first period is spent inside the basic-time check.
@@ -38,7 +40,7 @@ bool CPlayerTimeControl::CheckTimeout() {
 
   MessageHeader header(TYPE_TIMEOUT, TimeoutBody::Size());
   TimeoutBody body;
-  body.m_nSeat = players->GetMySeat();
+  body.m_nSeat = seat;
   body.m_nField2 = 1;
   GetCommunicationLayer()->SendMsg(&header, &body, 1);
   return true;

@@ -146,14 +146,13 @@ TEST_F(BoardNegotiationTest, RequestsOfTheOpponentOpenTheirAnswerDialogs) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"对方要悔棋，您同意么？", "“对手”要和棋，您同意么？"}));
   EXPECT_TRUE(Wire(TYPE_RESIGN).empty());
 
-  // The result ends the game and hides the territory.
+  // The result ends the game and hides the territory; the result table is a window of its own.
   g_bShowTerritory = 1;
   ResultBody result;
-  ExpectBoxes(1);
   Post(TYPE_RESULT, result);
   EXPECT_EQ(g_nGameState, 3);
   EXPECT_EQ(g_bShowTerritory, 0);
-  EXPECT_EQ(BoxTexts().size(), 3u);
+  EXPECT_EQ(BoxTexts().size(), 2u);
 }
 
 }  // namespace

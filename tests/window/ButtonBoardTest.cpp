@@ -446,7 +446,6 @@ TEST_F(ButtonMessagesTest, CountResignAndMoveNumbersSendTheirBodies) {
   EXPECT_EQ(recorder.messages.size(), 0u);
 
   g_nLocalMode = 1;
-  ui.AnswerMessageBox("点目", IDOK);
   ClickButton(IDC_BTN_COUNT);
   const CountRequestBody request = Last<CountRequestBody>(TYPE_COUNTREQUEST);
   EXPECT_EQ(request.m_nSeat, 0);

@@ -130,11 +130,11 @@ TEST_F(MainViewMessagesTest, RecoveryTakesTheElapsedSecondsAtLeast30) {
     play.m_nMoveCount = c.moves;
     Deliver(TYPE_RECOVERPLAY, play);
     EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), c.seconds);
-    EXPECT_EQ(view->m_nTopUsedSeconds, c.used);
+    EXPECT_EQ(view->m_nTopUsedSeconds, 0) << "the elapsed time counts once, in the move's seconds";
     EXPECT_EQ(view->m_nTopOrder, 0);
     EXPECT_EQ(view->m_nBottomOrder, 1);
   }
-  // With moves to replay, the last of them takes the elapsed time over, for the side not moving.
+  // With moves to replay, the last of them takes the elapsed time over, in the move's seconds.
   view->ResetClock();
   RecoverPlayBody play;
   play.m_nFirstSeat = 0;
@@ -146,7 +146,7 @@ TEST_F(MainViewMessagesTest, RecoveryTakesTheElapsedSecondsAtLeast30) {
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 0);
   Deliver(TYPE_MOVE, Move(1, 6, 1));
   EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 30);
-  EXPECT_EQ(view->m_nBottomUsedSeconds, 4 + 10);
+  EXPECT_EQ(view->m_nBottomUsedSeconds, 4);
   EXPECT_EQ(view->m_nTopUsedSeconds, 6);
 }
 
