@@ -50,9 +50,9 @@ void RegisterCountingTemplates() {
        DialogItem(kEditClass, "", IDC_COUNT_WHITE, 330, 46, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
        DialogItem(kButtonClass, "恢复为系统自动点目", IDC_COUNT_RESTOREAUTO, 300, 68, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
        DialogItem(kButtonClass, "恢复为初始结果", IDC_COUNT_RESTOREINITIAL, 300, 86, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
-       DialogItem(kButtonClass,
-                  "修改点目结果的方式:\n1.单击鼠标左键改变该点颜色\n2.双击鼠标右键改变该点以及与该点直接相邻的同色点的颜色",
-                  -1, 300, 106, 94, 80, BS_GROUPBOX),
+       DialogItem(kButtonClass, "修改点目结果的方式:", -1, 300, 106, 94, 80, BS_GROUPBOX),
+       DialogItem(kStaticClass, "1.单击鼠标左键改变该点颜色\n2.双击鼠标右键改变该点以及与该点直接相邻的同色点的颜色", -1,
+                  306, 120, 84, 60, SS_LEFT),
        DialogItem(kButtonClass, "确定", IDOK, 300, 222, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
        DialogItem(kButtonClass, "取消", IDCANCEL, 348, 222, 44, 14, BS_PUSHBUTTON | WS_TABSTOP)}));
 }

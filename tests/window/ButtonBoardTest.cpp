@@ -13,8 +13,10 @@
 #include "model/GoDiagram.h"
 #include "model/MoveRecord.h"
 #include "model/Registries.h"
+#include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
 #include "platform/sock/UiSockLoop.h"
+#include "platform/ui/Window.h"
 #include "tests/support/FakeGameServer.h"
 #include "table/PlayerManager.h"
 #include "tests/window/MainViewTestFixture.h"
@@ -22,9 +24,14 @@
 #include "window/BoardRegistry.h"
 #include "window/ButtonBoard.h"
 #include "window/ButtonBoardImp.h"
+#include "dialogs/DialogResult.h"
+#include "window/BoardStudy.h"
 #include "window/Counting.h"
+#include "window/DialogAutoEyes.h"
+#include "window/DialogCountEyes.h"
 #include "window/LocalTable.h"
 #include "window/PlayerTimeControl.h"
+#include "res/CountingTemplates.h"
 #include "wire/GameBodies.h"
 #include "wire/MessageTypes.h"
 
@@ -195,10 +202,42 @@ TEST_F(LocalGameTest, AWholeGameByClicksFromStartToTheCount) {
   Create();
   ClickButton(IDC_BTN_AGREE);
   EXPECT_EQ(g_nGameState, 2);
-  Play(3, 3);
-  EXPECT_EQ(StoneAt(3, 3), 0);
-  Play(15, 15);
-  EXPECT_EQ(StoneAt(15, 15), 1);
+  // A ko in the middle: black captures the white stone at (4,4) from (5,4); white may not take back
+  // at once, plays elsewhere, and black fills the ko.
+  const int moves[][2] = {{4, 3}, {5, 3}, {3, 4}, {6, 4}, {4, 5}, {5, 5}, {0, 0}, {4, 4}, {5, 4}};
+  for (const auto& m : moves) Play(m[0], m[1]);
+  EXPECT_EQ(StoneAt(4, 4), -1) << "captured";
+  EXPECT_EQ(StoneAt(5, 4), 0);
+  EXPECT_EQ(GetPlayerManager()->GetPrisoners(0), 1);
+  Play(4, 4);
+  EXPECT_EQ(StoneAt(4, 4), -1) << "the ko: white may not take back at once";
+  Play(18, 18);
+  EXPECT_EQ(StoneAt(18, 18), 1);
+  Play(4, 4);
+  EXPECT_EQ(StoneAt(4, 4), 0) << "black fills the ko";
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_BACK, IDC_BTN_PEACE, IDC_BTN_PACE, IDC_BTN_SAVE, IDC_BTN_DEFEATED,
+                                       IDC_BTN_COUNT, IDC_BTN_MANUAL}));
+
+  // The count: both sides agree at a local table and the automatic count shows the result.
+  ClickButton(IDC_BTN_COUNT);
+  HWND count = ui.FindTopLevel("点目");
+  ASSERT_NE(count, nullptr) << "the automatic count";
+  EXPECT_EQ(g_bCounting, 1);
+  EXPECT_EQ(g_bShowTerritory, 1);
+  CGoDiagram* position = GetGoDiagram();
+  ASSERT_NE(position, nullptr);
+  const CountFigures figures = CountPosition(*position);
+  CString expected;
+  expected.Format("黑方点目结果：%.1f", figures.black - 7.5f);
+  EXPECT_NE(GetWindowTextString(ui.FindById(count, IDC_AUTO_BLACKLINE)).find(expected.GetString()),
+            std::string::npos);
+  ui.ClickChild(count, 8001);
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(::IsWindow(count)) << "the count dialog closed";
+  EXPECT_EQ(g_bCounting, 0);
+  EXPECT_EQ(recorder.Count(TYPE_RESIGN), 1);
+  EXPECT_EQ(recorder.Count(TYPE_NEWGAME), 1) << "the local table starts the next game";
+  EXPECT_TRUE(Buttons().IsButtonEnabled(IDC_BTN_AGREE));
 }
 
 }  // namespace
@@ -645,6 +684,231 @@ TEST_F(ButtonMessagesTest, AnAgreedLocalCountAnswerEndsTheGame) {
   refused.m_nSeat = 1;
   ToButtons(TYPE_COUNTANSWER, refused);
   EXPECT_EQ(ui.MessageBoxes().size(), 0u);
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+// The counting windows and the result table, opened from their real triggers.
+class CountingWindowsTest : public LocalGameTest {
+ protected:
+  // A local game with a wall each: black owns the 8 columns on the left, white the 9 on the right;
+  // the count is asked.
+  HWND PlayToTheCount() {
+    SetUpLocalTable();
+    Create();
+    ClickButton(IDC_BTN_AGREE);
+    for (int y = 0; y < 19; ++y) {
+      Play(8, y);
+      Play(9, y);
+    }
+    ClickButton(IDC_BTN_COUNT);
+    return ui.FindTopLevel("点目");
+  }
+  std::string Shot(const char* name) {
+    const std::string out = std::string(TAVELO_SKIN_ROOT) + "/skin/" + name + ".png";
+    EXPECT_TRUE(ui.Screenshot(out));
+    return out;
+  }
+};
+
+TEST_F(CountingWindowsTest, TheAutomaticCountShowsBothFiguresAndRefusesOnceWhenItsTimeRunsOut) {
+  HWND count = PlayToTheCount();
+  ASSERT_NE(count, nullptr);
+  // Black owns 152 points, white 171; komi 7.5.
+  EXPECT_EQ(GetWindowTextString(ui.FindById(count, IDC_AUTO_BLACKLINE)), "黑方点目结果：144.5 (输26.5)");
+  EXPECT_EQ(GetWindowTextString(ui.FindById(count, IDC_AUTO_WHITELINE)), "白方点目结果：171");
+  Shot("autocount");
+  ui.Advance(1000);
+  EXPECT_EQ(GetWindowTextString(ui.FindById(count, IDC_COUNT_COUNTDOWN)), "29");
+  ui.Advance(29000);
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(::IsWindow(count));
+  ASSERT_EQ(recorder.Count(TYPE_COUNTANSWER), 1) << "one refusal";
+  const CountAnswerBody answer = Last<CountAnswerBody>(TYPE_COUNTANSWER);
+  EXPECT_EQ(answer.m_nAgree, 0);
+  EXPECT_EQ(answer.m_nHasWinner, 1);
+  EXPECT_EQ(answer.m_nWinnerColor, 1) << "the seat of white, the winner";
+  EXPECT_EQ(g_bCounting, 0);
+  ui.Advance(5000);
+  EXPECT_EQ(recorder.Count(TYPE_COUNTANSWER), 1);
+}
+
+TEST_F(CountingWindowsTest, EqualFiguresHaveNoWinner) {
+  SetUpLocalTable();
+  Create();
+  g_fKomi = 0;
+  auto* dialog = new CDialogAutoEyes(nullptr);
+  dialog->m_nBlackTotal = 180;
+  dialog->m_nWhiteTotal = 180;
+  ASSERT_TRUE(dialog->ShowModeless(nullptr));
+  HWND count = dialog->GetSafeHwnd();
+  EXPECT_EQ(GetWindowTextString(ui.FindById(count, IDC_AUTO_BLACKLINE)), "黑方点目结果：180.0 (输0.0)");
+  ui.ClickChild(count, 8001);
+  const CountAnswerBody answer = Last<CountAnswerBody>(TYPE_COUNTANSWER);
+  EXPECT_EQ(answer.m_nHasWinner, 0);
+  EXPECT_EQ(answer.m_nWinnerColor, -1);
+  EXPECT_EQ(answer.m_nAgree, 1);
+}
+
+TEST_F(CountingWindowsTest, TheManualCountEditsOwnersOnTheLivePositionAndSendsItsCount) {
+  HWND count = PlayToTheCount();
+  ASSERT_NE(count, nullptr);
+  ui.ClickChild(count, 8004);  // by hand
+  EXPECT_FALSE(::IsWindow(count));
+  EXPECT_EQ(recorder.Count(TYPE_COUNTANSWER), 0) << "修改 sends nothing";
+  HWND manual = ui.FindTopLevel("点目窗口");
+  ASSERT_NE(manual, nullptr);
+  auto* dialog = dynamic_cast<CDialogCountEyes*>(CWnd::FromHandlePermanent(manual));
+  ASSERT_NE(dialog, nullptr);
+  CGoBoardStudy* board = dialog->GetStudyBoard();
+  ASSERT_EQ(board->GetDiagram(), GetDiagram()) << "the study board counts the live position";
+  EXPECT_EQ(dialog->m_nWhiteCount, 171);
+  EXPECT_FLOAT_EQ(dialog->m_fBlackCount, 152 - 7.5f);
+  Shot("manualcount");
+
+  // A right double-click on white's area gives all of it to black; a left click cycles one point.
+  const CPoint right = board->PointToPixel(CBasePoint(15, 9));
+  ui.DoubleClick(UiDriver::ToScreen(board->GetSafeHwnd(), POINT{right.x, right.y}));
+  ui.MouseDown(UiDriver::ToScreen(board->GetSafeHwnd(), POINT{right.x, right.y}), ui::MouseButton::Right);
+  ui.MouseUp(UiDriver::ToScreen(board->GetSafeHwnd(), POINT{right.x, right.y}), ui::MouseButton::Right);
+  ui.PumpUntilIdle();
+  SCOPED_TRACE("after the owner changes");
+  const CPoint one = board->PointToPixel(CBasePoint(0, 0));
+  ui.Click(UiDriver::ToScreen(board->GetSafeHwnd(), POINT{one.x, one.y}));
+  EXPECT_EQ(GetGoDiagram()->GetOwnerMap().at(CBasePoint(0, 0).GetCode()), 1) << "black -> white";
+
+  ui.ClickChild(manual, IDOK);
+  ui.PumpUntilIdle();
+  ASSERT_EQ(recorder.Count(TYPE_COUNTRESULT), 1);
+  const CountResultBody sent = Last<CountResultBody>(TYPE_COUNTRESULT);
+  EXPECT_EQ(sent.m_nHeader[0], 0);
+  EXPECT_EQ(sent.m_nHeader[3], 7);
+  int entries = 0;
+  while (entries < CountResultBody::POINTS && sent.m_nPointValues[entries] != -1) ++entries;
+  EXPECT_EQ(entries, static_cast<int>(GetGoDiagram()->GetOwnerMap().size()));
+  for (int i = entries; i < CountResultBody::POINTS; ++i) {
+    ASSERT_EQ(sent.m_nPointValues[i], -1);
+    ASSERT_EQ(sent.m_nPointWords[i], -1);
+  }
+  EXPECT_FALSE(::IsWindow(manual));
+  // The live position survives the dialog and its study board.
+  EXPECT_EQ(StoneAt(8, 3), 0);
+  EXPECT_EQ(StoneAt(9, 3), 1);
+}
+
+// The winner of a manual count compares black's count, komi already taken off, with white's.
+TEST_F(CountingWindowsTest, TheManualCountsWinnerTakesKomiOffOnce) {
+  SetUpLocalTable();
+  Create();
+  struct Case {
+    float black;  // komi taken off
+    int white;
+    SHORT hasWinner, seat;
+  } cases[] = {{54.5f, 53, 1, 0}, {52.5f, 53, 1, 1}, {53.0f, 53, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.black);
+    auto* dialog = new CDialogCountEyes(nullptr);
+    ASSERT_TRUE(dialog->ShowModeless(nullptr));
+    HWND manual = dialog->GetSafeHwnd();
+    CString text;
+    text.Format("%.1f", c.black);
+    ::SetWindowText(ui.FindById(manual, IDC_COUNT_BLACK), text);
+    text.Format("%d", c.white);
+    ::SetWindowText(ui.FindById(manual, IDC_COUNT_WHITE), text);
+    ui.ClickChild(manual, IDOK);
+    const CountResultBody sent = Last<CountResultBody>(TYPE_COUNTRESULT);
+    EXPECT_EQ(sent.m_nSummary1, c.hasWinner);
+    EXPECT_EQ(sent.m_nSummary2, c.seat);
+  }
+}
+
+TEST_F(CountingWindowsTest, AReceivedCountIsAnsweredAndOnlyItsValidPointsAreTaken) {
+  SetUpLocalTable();
+  Create();
+  CountResultBody received;
+  for (int i = 0; i < CountResultBody::POINTS; ++i) received.m_nPointValues[i] = received.m_nPointWords[i] = -1;
+  const struct {
+    PointCode code;
+    SHORT owner;
+  } entries[] = {{CBasePoint(3, 3).GetCode(), 1},  {CBasePoint(18, 18).GetCode(), 0}, {1903, 0},
+                 {319, 1},                          {10303, 1},                         {CBasePoint(4, 4).GetCode(), 5},
+                 {CBasePoint(5, 5).GetCode(), -2}};
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    received.m_nPointValues[i] = entries[i].code;
+    received.m_nPointWords[i] = entries[i].owner;
+  }
+  auto* dialog = new CDialogCountEyes(nullptr);
+  dialog->SetCountData(received);
+  ASSERT_TRUE(dialog->ShowModeless(nullptr));
+  HWND manual = dialog->GetSafeHwnd();
+  EXPECT_EQ(GetWindowTextString(ui.FindById(manual, IDOK)), "同意");
+  EXPECT_EQ(GetWindowTextString(ui.FindById(manual, IDCANCEL)), "不同意");
+  const auto& owners = GetGoDiagram()->GetOwnerMap();
+  EXPECT_EQ(owners.size(), 2u) << "x 19, y 19, z 1 and owners outside -1..1 are refused";
+  EXPECT_EQ(owners.at(CBasePoint(3, 3).GetCode()), 1);
+  EXPECT_EQ(owners.at(CBasePoint(18, 18).GetCode()), 0);
+  // Left clicks do not edit in the answer role.
+  CGoBoardStudy* board = dialog->GetStudyBoard();
+  const CPoint p = board->PointToPixel(CBasePoint(3, 3));
+  ui.Click(UiDriver::ToScreen(board->GetSafeHwnd(), POINT{p.x, p.y}));
+  EXPECT_EQ(owners.at(CBasePoint(3, 3).GetCode()), 1);
+  GetDiagram()->SetRound(9);
+  ui.ClickChild(manual, IDOK);
+  const CountConfirmBody confirm = Last<CountConfirmBody>(TYPE_COUNTCONFIRM);
+  EXPECT_EQ(confirm.m_nAgree, 1);
+  EXPECT_EQ(confirm.m_nRound, 9);
+  EXPECT_EQ(confirm.m_nAnsweredType, TYPE_COUNTRESULT);
+  EXPECT_FALSE(::IsWindow(manual));
+}
+
+TEST_F(CountingWindowsTest, CancellingTheManualCountRefusesTheCount) {
+  SetUpLocalTable();
+  Create();
+  auto* dialog = new CDialogCountEyes(nullptr);
+  ASSERT_TRUE(dialog->ShowModeless(nullptr));
+  ui.ClickChild(dialog->GetSafeHwnd(), IDCANCEL);
+  const CountAnswerBody answer = Last<CountAnswerBody>(TYPE_COUNTANSWER);
+  EXPECT_EQ(answer.m_nHasWinner, 0);
+  EXPECT_EQ(answer.m_nWinnerColor, -1);
+  EXPECT_EQ(answer.m_nAgree, 0);
+}
+
+TEST_F(CountingWindowsTest, TheResultTableShowsBothSeatsAndClosesAfterItsCountdown) {
+  SetUpLocalTable();
+  Create();
+  ResultBody result;
+  const int values[10] = {12, -12, 1500, 1488, 30, 28, 20, 22, 2, 2};
+  for (int i = 0; i < 10; ++i) result.m_nValues[i] = values[i];
+  result.m_nValues[3] = static_cast<i32>(0x80000000u);  // 2147483648 reads negative
+  // As the server's message reaches every listener (the local table loops it back).
+  MessageHeader header(TYPE_RESULT, ResultBody::Size());
+  GetCommunicationLayer()->SendMsg(&header, &result, 1);
+  ui.PumpUntilIdle();
+  const std::vector<HWND> tables =
+      ui.Find([](HWND w) { return dynamic_cast<CDialogResult*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+  ASSERT_EQ(tables.size(), 1u);
+  HWND table = tables[0];
+  auto* dialog = table ? dynamic_cast<CDialogResult*>(CWnd::FromHandlePermanent(table)) : nullptr;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->Rows().size(), 2u);
+  EXPECT_STREQ(dialog->Rows()[0].name, "黑方");
+  EXPECT_EQ(std::vector<int>(dialog->Rows()[0].values, dialog->Rows()[0].values + 5),
+            (std::vector<int>{12, 1500, 30, 20, 2}));
+  EXPECT_EQ(dialog->Rows()[1].values[1], -2147483648);
+  RECT r;
+  ::GetWindowRect(table, &r);
+  EXPECT_EQ(r.right - r.left, 290);
+  EXPECT_EQ(r.bottom - r.top, 144);
+  Shot("result");
+  ui.Advance(1000);
+  EXPECT_EQ(GetWindowTextString(::GetDlgItem(table, IDC_COUNT_PROMPT)), "29");
+  ui.Advance(29000);
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(::IsWindow(table));
 }
 
 }  // namespace
