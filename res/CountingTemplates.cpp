@@ -42,17 +42,17 @@ void RegisterCountingTemplates() {
   // The manual count: the study board on the left, the figures and commands on the right.
   controls::RegisterDialogTemplate(Make(
       IDD_DIALOG_COUNTEYES, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 402, 246, "点目窗口",
-      {DialogItem(kStaticClass, "贴子：", -1, 300, 12, 28, 10, SS_LEFT),
-       DialogItem(kEditClass, "", IDC_COUNT_KOMI, 330, 10, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
-       DialogItem(kStaticClass, "黑方：", -1, 300, 30, 28, 10, SS_LEFT),
-       DialogItem(kEditClass, "", IDC_COUNT_BLACK, 330, 28, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
-       DialogItem(kStaticClass, "白方：", -1, 300, 48, 28, 10, SS_LEFT),
-       DialogItem(kEditClass, "", IDC_COUNT_WHITE, 330, 46, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
-       DialogItem(kButtonClass, "恢复为系统自动点目", IDC_COUNT_RESTOREAUTO, 300, 68, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
-       DialogItem(kButtonClass, "恢复为初始结果", IDC_COUNT_RESTOREINITIAL, 300, 86, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
-       DialogItem(kButtonClass, "修改点目结果的方式:", -1, 300, 106, 94, 80, BS_GROUPBOX),
-       DialogItem(kStaticClass, "1.单击鼠标左键改变该点颜色\n2.双击鼠标右键改变该点以及与该点直接相邻的同色点的颜色", -1,
-                  306, 120, 84, 60, SS_LEFT),
-       DialogItem(kButtonClass, "确定", IDOK, 300, 222, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
-       DialogItem(kButtonClass, "取消", IDCANCEL, 348, 222, 44, 14, BS_PUSHBUTTON | WS_TABSTOP)}));
+      {DialogItem(kStaticClass, "贴子：", -1, 355, 12, 28, 10, SS_LEFT),
+       DialogItem(kEditClass, "", IDC_COUNT_KOMI, 385, 10, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
+       DialogItem(kStaticClass, "黑方：", -1, 355, 30, 28, 10, SS_LEFT),
+       DialogItem(kEditClass, "", IDC_COUNT_BLACK, 385, 28, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
+       DialogItem(kStaticClass, "白方：", -1, 355, 48, 28, 10, SS_LEFT),
+       DialogItem(kEditClass, "", IDC_COUNT_WHITE, 385, 46, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE),
+       DialogItem(kButtonClass, "恢复为系统自动点目", IDC_COUNT_RESTOREAUTO, 355, 68, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
+       DialogItem(kButtonClass, "恢复为初始结果", IDC_COUNT_RESTOREINITIAL, 355, 86, 90, 14, BS_PUSHBUTTON | WS_TABSTOP),
+       DialogItem(kStaticClass,
+                  "修改点目结果的方式:\n1.单击鼠标左键改变该点颜色\n2.双击鼠标右键改变该点以及与该点直接相邻的同色点的颜色",
+                  -1, 355, 106, 94, 80, SS_LEFT),
+       DialogItem(kButtonClass, "确定", IDOK, 355, 222, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+       DialogItem(kButtonClass, "取消", IDCANCEL, 403, 222, 44, 14, BS_PUSHBUTTON | WS_TABSTOP)}));
 }
