@@ -14,6 +14,7 @@
 #include "model/MoveRecord.h"
 #include "model/Registries.h"
 #include "net/CommunicationLayer.h"
+#include "net/LinkHost.h"
 #include "net/MainFrame.h"
 #include "platform/sock/UiSockLoop.h"
 #include "platform/ui/Window.h"
@@ -30,6 +31,7 @@
 #include "window/DialogAutoEyes.h"
 #include "window/DialogCountEyes.h"
 #include "window/LocalTable.h"
+#include "window/PlayerPanelClock.h"
 #include "window/PlayerTimeControl.h"
 #include "res/CountingTemplates.h"
 #include "wire/GameBodies.h"
@@ -909,6 +911,212 @@ TEST_F(CountingWindowsTest, TheResultTableShowsBothSeatsAndClosesAfterItsCountdo
   ui.Advance(29000);
   ui.PumpUntilIdle();
   EXPECT_FALSE(::IsWindow(table));
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+// The study board on its own Go position, as the counting dialog and the study window use it.
+class StudyBoardTest : public ButtonBoardTest {
+ protected:
+  void SetUp() override {
+    ButtonBoardTest::SetUp();
+    SetUpLocalTable();
+    Create();
+    imp = std::make_unique<CGoBoardStudyImp>();
+    board = imp->GetStudyBoard();
+  }
+  void TearDown() override {
+    imp.reset();
+    ButtonBoardTest::TearDown();
+  }
+  CGoDiagram& Position() { return *dynamic_cast<CGoDiagram*>(board->GetDiagram()); }
+  SHORT Owner(int x, int y) { return Position().GetOwnerMap().at(CBasePoint(x, y).GetCode()); }
+  void Study(SHORT kind, SHORT colour, int x, int y) {
+    MoveRecord m = MoveOf(colour, 1, SHORT(x), SHORT(y));
+    m.m_nKind = kind;
+    const MessageHeader header(TYPE_MOVE, MoveRecord::Size());
+    board->HandleGameMessage(&header, reinterpret_cast<const BYTE*>(&m));
+  }
+  std::unique_ptr<CGoBoardStudyImp> imp;
+  CGoBoardStudy* board = nullptr;
+};
+
+TEST_F(StudyBoardTest, OwnerChangesCycleOnePointOrSpreadOverTheArea) {
+  // Five connected black-owned points, and one neutral point.
+  for (int x = 0; x < 5; ++x) Position().SetOwner(CBasePoint(x, 0).GetCode(), 0);
+  Position().SetOwner(CBasePoint(10, 10).GetCode(), -1);
+  board->ChangeOwner(CBasePoint(2, 0), true, 100);
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(Owner(x, 0), 1) << x;
+  board->ChangeOwner(CBasePoint(2, 0), false, 100);
+  EXPECT_EQ(Owner(2, 0), -1);
+  EXPECT_EQ(Owner(1, 0), 1) << "a single change leaves the neighbours";
+  std::vector<SHORT> cycle;
+  for (int i = 0; i < 3; ++i) {
+    board->ChangeOwner(CBasePoint(10, 10), false, 100);
+    cycle.push_back(Owner(10, 10));
+  }
+  EXPECT_EQ(cycle, (std::vector<SHORT>{0, 1, -1}));
+  board->ChangeOwner(CBasePoint(11, 11), false, 100);
+  EXPECT_EQ(Position().GetOwnerMap().count(CBasePoint(11, 11).GetCode()), 0u) << "a point not in the map";
+  // The saved count is restored without a judgement.
+  board->m_SavedCount.m_nPointValues[0] = CBasePoint(10, 10).GetCode();
+  board->m_SavedCount.m_nPointWords[0] = 1;
+  for (int i = 1; i < CountResultBody::POINTS; ++i) board->m_SavedCount.m_nPointValues[i] = -1;
+  board->StartCounting(true);
+  EXPECT_EQ(Owner(10, 10), 1);
+  EXPECT_EQ(Owner(0, 0), 1) << "not judged afresh";
+}
+
+TEST_F(StudyBoardTest, StudyActionsMoveTheSeatAndNeverTouchTheLivePosition) {
+  EXPECT_EQ(board->GetSeatToMove(), 0);
+  Study(2, 0, 3, 3);
+  EXPECT_NE(Position().GetPieceAt(CBasePoint(3, 3)), nullptr);
+  EXPECT_EQ(GetDiagram()->GetPieceAt(CBasePoint(3, 3)), nullptr) << "the game's position stays";
+  EXPECT_EQ(board->GetSeatToMove(), 1);
+  Study(3, 1, 4, 4);
+  EXPECT_EQ(board->GetSeatToMove(), 1) << "kind 3 keeps the seat";
+  Study(1, 1, 0, 0);
+  EXPECT_EQ(board->GetSeatToMove(), 0) << "a pass advances it";
+  EXPECT_EQ(Position().GetPieceAt(CBasePoint(0, 0)), nullptr);
+  // With no seats a pass does nothing (and divides by nothing).
+  g_nSeatCount = 0;
+  CGoBoardStudyImp seatless;
+  const SHORT before = seatless.GetStudyBoard()->GetSeatToMove();
+  seatless.GetStudyBoard()->NextSeat();
+  EXPECT_EQ(seatless.GetStudyBoard()->GetSeatToMove(), before);
+}
+
+}  // namespace
+}  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+class RecoveryTest : public LocalGameTest {
+ protected:
+  // Hands a message to every listener, as the frame's distribution does; body in host order.
+  template <class Body>
+  void ToAll(WORD type, Body body) {
+    MessageBuffer out;
+    body.Write(out);
+    GetLinkHost()->PostToListeners(MessageHeader(type, Body::Size()), out.GetData());
+    ui.PumpUntilIdle();
+  }
+};
+
+// 30 moves with three captures, sent onto a running game: the board then holds exactly them.
+TEST_F(RecoveryTest, ARecoveryOntoARunningGameLeavesExactlyTheServersMoves) {
+  SetUpLocalTable();
+  Create();
+  ClickButton(IDC_BTN_AGREE);
+  Play(3, 3);    // where the recovery has a white stone that black captures
+  Play(15, 15);  // nothing of the recovery's
+  ASSERT_EQ(StoneAt(3, 3), 0);
+
+  std::vector<MoveRecord> moves;
+  std::set<std::pair<int, int>> black, white;
+  SHORT round = 1;
+  auto add = [&](SHORT colour, int x, int y) {
+    moves.push_back(MoveOf(colour, round, SHORT(x), SHORT(y)));
+    if (colour == 1) ++round;
+    (colour == 0 ? black : white).insert({x, y});
+  };
+  for (int cx : {3, 7, 11}) {
+    add(0, cx - 1, 3);
+    add(1, cx, 3);
+    add(0, cx + 1, 3);
+    add(1, cx, 10);
+    add(0, cx, 2);
+    add(1, cx, 12);
+    add(0, cx, 4);  // captures the white stone at (cx, 3)
+    white.erase({cx, 3});
+    add(1, cx, 14);
+  }
+  for (int y : {10, 12, 14}) {
+    add(0, 0, y);
+    add(1, 18, y);
+  }
+  ASSERT_EQ(moves.size(), 30u);
+
+  RecoverPlayBody play;
+  play.m_nFirstSeat = 0;
+  play.m_nTotalTime = 1200;
+  play.m_nPeriodTime = 30;
+  play.m_nMoveCount = 30;
+  ToAll(TYPE_RECOVERPLAY, play);
+  std::vector<BYTE> packed;
+  for (MoveRecord m : moves) {
+    m.Read();
+    const BYTE* p = reinterpret_cast<const BYTE*>(&m);
+    packed.insert(packed.end(), p, p + MoveRecord::Size());
+  }
+  GetLinkHost()->PostToListeners(MessageHeader(TYPE_RECOVERMOVES, static_cast<DWORD>(packed.size())), packed.data());
+  ui.PumpUntilIdle();
+
+  for (int x = 0; x < 19; ++x) {
+    for (int y = 0; y < 19; ++y) {
+      const int expected = black.count({x, y}) ? 0 : white.count({x, y}) ? 1 : -1;
+      ASSERT_EQ(StoneAt(x, y), expected) << "at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(GetPlayerManager()->GetPrisoners(0), 3);
+  EXPECT_EQ(GetPlayerManager()->GetPrisoners(1), 0);
+  EXPECT_EQ(GetPlayerTimeControl()->GetBasicTime(), 1200);
+  EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_BACK, IDC_BTN_PEACE, IDC_BTN_PACE, IDC_BTN_SAVE, IDC_BTN_DEFEATED,
+                                       IDC_BTN_COUNT, IDC_BTN_MANUAL}));
+}
+
+TEST_F(RecoveryTest, PanelsFollowTheRestoredGameAndRepaintEveryField) {
+  Network();
+  Create();
+  ui.PumpUntilIdle();
+  const RECT basic = Skin().m_rcTotalTimeRect;
+  auto pixels = [&] {
+    std::vector<std::uint32_t> out;
+    for (int y = basic.top; y < basic.bottom; ++y)
+      for (int x = basic.left; x < basic.right; ++x) {
+        const POINT s = ViewToScreen(POINT{x, y});
+        out.push_back(ui.ScreenPixel(s.x, s.y));
+      }
+    return out;
+  };
+  const auto before = pixels();
+  RecoverPlayBody play;
+  play.m_nFirstSeat = 1;  // the opponent is black: I play white
+  play.m_nTotalTime = 1200;
+  play.m_nPeriodTime = 30;
+  play.m_nUsedTime = 40;
+  ToAll(TYPE_RECOVERPLAY, play);
+  EXPECT_EQ(GetPlayerManager()->GetMyOrder(), 1);
+  EXPECT_EQ(view->m_nBottomOrder, 1) << "my panel shows white";
+  EXPECT_EQ(view->m_nTopOrder, 0);
+  EXPECT_NE(pixels(), before) << "基本时间 shows the recovered 20 minutes";
+  EXPECT_EQ(FormatClockTime(GetPlayerTimeControl()->GetBasicTime()), CString("20分00秒"));
+  EXPECT_EQ(view->m_nTopUsedSeconds, 0) << "the elapsed 40 s count once, in the move's seconds";
+  EXPECT_EQ(GetPlayerTimeControl()->GetMoveSeconds(), 40);
+  // A game begin afterwards starts from clean panels.
+  view->m_nRecoverMoveCount = 5;
+  view->m_nTopUsedSeconds = 9;
+  ToAll(TYPE_GAMEBEGIN, GameBeginBody{});
+  EXPECT_EQ(view->m_nRecoverMoveCount, 0);
+  EXPECT_EQ(view->m_nTopUsedSeconds, 0);
+}
+
+TEST_F(RecoveryTest, AtALocalTableEitherColourLosesOnTime) {
+  SetUpLocalTable();
+  Create();
+  ClickButton(IDC_BTN_AGREE);
+  Play(3, 3);  // white to move now
+  ui.AnswerMessageBox("超时判输", IDOK);
+  ui.Advance(62000);
+  ui.PumpUntilIdle();
+  ASSERT_GE(recorder.Count(TYPE_TIMEOUT), 1);
+  EXPECT_EQ(Last<TimeoutBody>(TYPE_TIMEOUT).m_nSeat, 1) << "white's clock ran out";
+  EXPECT_EQ(FormatClockTime(-5), CString("00分00秒"));
 }
 
 }  // namespace
