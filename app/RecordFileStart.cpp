@@ -12,7 +12,6 @@
 #include "records/ResumeManager.h"
 #include "table/PersonRecord.h"
 #include "table/PlayerManager.h"
-#include "window/PlayerTimeControl.h"
 
 namespace {
 
@@ -80,17 +79,7 @@ void CMirevoApp::StartFromRecordFile() {
   std::memcpy(m_ListHead.bytes + 30, " ", 1);
   g_nSeatCount = 2;
   for (const LocalPlayer& p : kLocalPlayers) players->AddLobbyPerson(MakePlayer(p), true);
-  g_nMaxUndoSteps = 10;
-  g_nMaxUndoTimes = 10;
-  players->SetFirstSeat(kLocalPlayers[0].seatno);
-  players->SetTurnSeat(kLocalPlayers[0].seatno);
-  players->AssignOrders(g_nStartOrder);
-  CPlayerTimeControl* clock = GetPlayerTimeControl();
-  clock->m_nBasicTime = 30;
-  clock->m_nSpareSetting = 0;
-  clock->m_nPeriodLength = 30;
-  clock->m_nPeriodCount = 1;
-  game->ShowWindow();
+  game->ShowWindow();  // a local table: set up as SetUpLocalTable sets one up
 
   ResumeEntry entry;
   entry.m_strPath = RecordPathFromCommandLine(commandLine);

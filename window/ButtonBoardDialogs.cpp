@@ -1,12 +1,18 @@
 #include "window/ButtonBoardDialogs.h"
 
+#include <memory>
+
 #include "dialogs/DialogBackPace.h"
 #include "dialogs/DialogExchange.h"
 #include "dialogs/DialogInformation.h"
 #include "dialogs/DialogPeace.h"
 #include "dialogs/NoticeDialog.h"
 #include "dialogs/StandInNotice.h"
+#include "model/GlobalState.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "records/GameRecord.h"
+#include "records/ResumeManager.h"
 #include "window/DialogAutoEyes.h"
 #include "window/DialogCountEyes.h"
 #include "wire/GameBodies.h"
@@ -59,7 +65,29 @@ void ShowTimedNotice(const CString& prompt) {
   notice->ShowWindow(SW_SHOW);
 }
 
-void LoadRecordForResume() { ShowStandInNotice("载入", "载入"); }
+namespace {
+// The open-file dialog for a record; until the platform has one, a notice with its filter.
+bool ChooseRecordFile(CString& path) {
+  path.Empty();
+  ShowStandInNotice("载入", "Go Files (*.gor)|*.gor|All Files (*.*)|*.*||");
+  return false;
+}
+}  // namespace
+
+void LoadRecordForResume() {
+  CString path;
+  if (!ChooseRecordFile(path) || path.IsEmpty()) return;
+  ResumeEntry entry;
+  entry.m_strPath = path;
+  auto record = std::make_unique<GameRecord>();
+  if (!CResumeManager().LoadGameForResume(entry, record.get())) return;
+  g_nReplayMoveCount = record->m_nMoveCount;
+  if (record->m_Moves.empty()) {
+    AfxMessageBox("不存在走子纪录，不能续盘！");
+    return;
+  }
+  StartLocalResume(std::move(record));
+}
 
 void OpenAutoCount(int blackTotal, int whiteTotal) {
   auto* dialog = new CDialogAutoEyes(nullptr);
