@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Seconds.h"
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "platform/base/ByteOrder.h"
@@ -90,12 +90,7 @@ std::vector<BYTE> Buffer(size_t n) {
   return b;
 }
 
-// <chrono> cannot be compiled with the CP936 execution character set.
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::Seconds;
 
 struct Md5Rates {
   double ours = 0, openssl = 0;  // bytes per second
@@ -116,19 +111,19 @@ void BM_Md5BesideOpenSSL(benchmark::State& state) {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   double ours = 1e9, theirs = 1e9;
   for (auto _ : state) {
-    const double t0 = Now();
+    const double t0 = Seconds();
     for (int i = 0; i < batch; ++i) {
       Md5OfBuffer(data.data(), data.size(), out);
       benchmark::DoNotOptimize(out);
     }
-    const double t1 = Now();
+    const double t1 = Seconds();
     for (int i = 0; i < batch; ++i) {
       EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
       EVP_DigestUpdate(ctx, data.data(), data.size());
       EVP_DigestFinal_ex(ctx, out, &len);
       benchmark::DoNotOptimize(out);
     }
-    const double t2 = Now();
+    const double t2 = Seconds();
     ours = std::min(ours, t1 - t0);
     theirs = std::min(theirs, t2 - t1);
   }

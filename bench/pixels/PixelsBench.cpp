@@ -5,7 +5,6 @@
 // the machine's speed or load; the ratios are printed after the runs beside the goal (at most 1.5).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/Seconds.h"
 #include "platform/backend/Backends.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Gdiplus.h"
@@ -25,12 +25,7 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// <chrono> cannot be compiled with the CP936 execution character set.
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::Seconds;
 
 std::map<std::string, double>& Ratios() {
   static std::map<std::string, double> r;
@@ -43,11 +38,11 @@ template <class Ours, class Theirs>
 void Compare(benchmark::State& state, const char* name, Ours&& ours, Theirs&& theirs) {
   double a = 1e9, b = 1e9;
   for (auto _ : state) {
-    const double t0 = Now();
+    const double t0 = Seconds();
     ours();
-    const double t1 = Now();
+    const double t1 = Seconds();
     theirs();
-    const double t2 = Now();
+    const double t2 = Seconds();
     a = std::min(a, t1 - t0);
     b = std::min(b, t2 - t1);
   }

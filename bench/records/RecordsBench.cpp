@@ -2,7 +2,6 @@
 // replaying its moves through the Go rules as the board does, in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/GoGame.h"
+#include "bench/support/Seconds.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "records/GameRecord.h"
@@ -18,11 +18,7 @@ namespace {
 
 constexpr int kRecordMoves = 600;
 
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::Seconds;
 
 // The record of a long game, written once to a file of its own.
 struct LongRecord {
@@ -62,7 +58,7 @@ void BM_LoadLongRecord(benchmark::State& state) {
   std::vector<unsigned char> bytes(1 << 16);
   size_t moves = 0;
   for (auto _ : state) {
-    const double t0 = Now();
+    const double t0 = Seconds();
     {
       GameRecord loaded;
       CFile file(r.path.c_str(), CFile::modeRead);
@@ -70,7 +66,7 @@ void BM_LoadLongRecord(benchmark::State& state) {
       loaded.Serialize(ar);
       moves = loaded.m_Moves.size();
     }
-    const double t1 = Now();
+    const double t1 = Seconds();
     std::FILE* f = std::fopen(r.path.c_str(), "rb");
     size_t got = 0;
     if (f) {
@@ -78,7 +74,7 @@ void BM_LoadLongRecord(benchmark::State& state) {
       std::fclose(f);
     }
     benchmark::DoNotOptimize(got);
-    const double t2 = Now();
+    const double t2 = Seconds();
     loading += t1 - t0;
     reading += t2 - t1;
   }
