@@ -10,6 +10,8 @@
 #include "app/GameDocument.h"
 #include "app/Registration.h"
 #include "app/StartGame.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/DialogVerify.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/MainFrame.h"
@@ -181,10 +183,16 @@ bool CMirevoApp::ConfirmJoinTeam(const char* question) {
   const char* answer = std::getenv("TAVELO_ANSWER");
   if (backend && std::strcmp(backend->Name(), "headless") == 0 && answer && *answer)
     return std::strcmp(answer, "yes") == 0;
-  return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  CDialogVerify dialog(nullptr);
+  dialog.SetPrompt(question);
+  dialog.DoModal();
+  return dialog.m_nResult == 1;
 }
 
-void CMirevoApp::OnAppAbout() { AfxMessageBox("翠岫围棋 1.5", MB_OK | MB_ICONINFORMATION); }
+void CMirevoApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
 
 void CMirevoApp::PlayWaveResource(UINT id) {
   HRSRC res = FindResource(AfxGetResourceHandle(), id, "WAVE");

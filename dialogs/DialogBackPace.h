@@ -1,31 +1,23 @@
-// Stand-in for the countdown dialog CDialogBackPace: same construction and operations, shown as a plain
-// message box until the dialog itself is built.
+// The undo dialog: a player asks to take back one to three moves (request mode, from the undo
+// button), the opponent agrees or refuses (answer mode, opened for the opponent's TYPE_UNDOREQUEST).
+// Modeless, 30 seconds, with the step count beside the prompt line.
 #pragma once
 
-#include "dialogs/StandInNotice.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CDialogBackPace {
+class CDialogBackPace : public CCountdownDialog {
  public:
-  explicit CDialogBackPace(CWnd* parent = nullptr) { (void)parent; }
-  virtual ~CDialogBackPace() = default;
-
-  void SetRequestMode(BYTE request) { m_bRequest = request; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  // Shows the prompt; the dialog owns itself and is gone afterwards.
-  void ShowModeless(CWnd* parent = nullptr) {
-    (void)parent;
-    ShowStandInNotice("悔棋请求", m_strPrompt);
-    delete this;
-  }
+  explicit CDialogBackPace(CWnd* parent = nullptr);
+  BOOL SendReply(int buttonId) override;
 
   // Answer fields: the request being answered.
   SHORT m_nRequesterUndoCount = 0;
   SHORT m_nRequesterSeat = 0;
   int m_nSteps = 1;
 
-  BYTE m_bRequest = 1;
-  CString m_strPrompt;
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  CRect PromptRect() const override { return CRect(12, 40, 12 + 131, 40 + 16); }
+  CString WindowText() const override { return m_bRequest ? "" : "悔棋应答"; }
 };

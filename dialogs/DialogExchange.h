@@ -1,26 +1,15 @@
-// Stand-in for the countdown dialog CDialogExchange: same construction and operations, shown as a plain
-// message box until the dialog itself is built.
+// The colour-exchange dialog: a player asks to exchange who plays first (request mode), the opponent
+// agrees or refuses (answer mode, for the opponent's TYPE_EXCHANGEREQUEST). Modeless, 30 seconds.
 #pragma once
 
-#include "dialogs/StandInNotice.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CDialogExchange {
+class CDialogExchange : public CCountdownDialog {
  public:
-  explicit CDialogExchange(CWnd* parent = nullptr) { (void)parent; }
-  virtual ~CDialogExchange() = default;
+  explicit CDialogExchange(CWnd* parent = nullptr);
+  BOOL SendReply(int buttonId) override;
 
-  void SetRequestMode(BYTE request) { m_bRequest = request; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  // Shows the prompt; the dialog owns itself and is gone afterwards.
-  void ShowModeless(CWnd* parent = nullptr) {
-    (void)parent;
-    ShowStandInNotice("交换先手", m_strPrompt);
-    delete this;
-  }
-
-  BYTE m_bRequest = 1;
-  CString m_strPrompt;
+ protected:
+  CString WindowText() const override { return m_bRequest ? "交换" : "交换应答"; }
+  void CreateButtons() override;
 };

@@ -1,26 +1,17 @@
-// Stand-in for the countdown dialog CDialogInformation: same construction and operations, shown as a plain
-// message box until the dialog itself is built.
+// A notice with one button, "关闭". Modeless it closes itself after 20 seconds; modal (the link's
+// notices) it waits for the button.
 #pragma once
 
-#include "dialogs/StandInNotice.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CDialogInformation {
+class CDialogInformation : public CCountdownDialog {
  public:
-  explicit CDialogInformation(CWnd* parent = nullptr) { (void)parent; }
-  virtual ~CDialogInformation() = default;
+  explicit CDialogInformation(CWnd* parent = nullptr);
+  BOOL SendReply(int) override { return TRUE; }
 
-  void SetRequestMode(BYTE request) { m_bRequest = request; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  // Shows the prompt; the dialog owns itself and is gone afterwards.
-  void ShowModeless(CWnd* parent = nullptr) {
-    (void)parent;
-    ShowStandInNotice("提 示", m_strPrompt);
-    delete this;
-  }
-
-  BYTE m_bRequest = 1;
-  CString m_strPrompt;
+ protected:
+  CString WindowText() const override { return "提示"; }
+  void CreateButtons() override;
+  bool IsButtonId(UINT id) const override { return id == IDC_DLGBTN_CLOSE || id == IDC_DLGBTN_CANCEL; }
+  void OnTimeOut() override {}
 };

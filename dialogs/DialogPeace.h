@@ -1,26 +1,15 @@
-// Stand-in for the countdown dialog CDialogPeace: same construction and operations, shown as a plain
-// message box until the dialog itself is built.
+// The draw dialog: a player offers a draw (request mode, from the draw button), the opponent agrees
+// or refuses (answer mode, for the opponent's TYPE_DRAWREQUEST). Modeless, 30 seconds.
 #pragma once
 
-#include "dialogs/StandInNotice.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CDialogPeace {
+class CDialogPeace : public CCountdownDialog {
  public:
-  explicit CDialogPeace(CWnd* parent = nullptr) { (void)parent; }
-  virtual ~CDialogPeace() = default;
+  explicit CDialogPeace(CWnd* parent = nullptr);
+  BOOL SendReply(int buttonId) override;
 
-  void SetRequestMode(BYTE request) { m_bRequest = request; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  // Shows the prompt; the dialog owns itself and is gone afterwards.
-  void ShowModeless(CWnd* parent = nullptr) {
-    (void)parent;
-    ShowStandInNotice("和棋确认", m_strPrompt);
-    delete this;
-  }
-
-  BYTE m_bRequest = 1;
-  CString m_strPrompt;
+ protected:
+  CString InitialPromptText() const override;
+  CString WindowText() const override { return m_bRequest ? "" : "和棋应答"; }
 };

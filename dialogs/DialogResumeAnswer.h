@@ -1,26 +1,15 @@
-// Stand-in for the countdown dialog CDialogResumeAnswer: same construction and operations, shown as a plain
-// message box until the dialog itself is built.
+// The answer to the opponent's request to resume an adjourned game (TYPE_RESUMEREQUEST). Modeless,
+// 30 seconds; it cannot be dragged.
 #pragma once
 
-#include "dialogs/StandInNotice.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CDialogResumeAnswer {
+class CDialogResumeAnswer : public CCountdownDialog {
  public:
-  explicit CDialogResumeAnswer(CWnd* parent = nullptr) { (void)parent; }
-  virtual ~CDialogResumeAnswer() = default;
+  explicit CDialogResumeAnswer(CWnd* parent = nullptr);
+  BOOL SendReply(int buttonId) override;
 
-  void SetRequestMode(BYTE request) { m_bRequest = request; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  // Shows the prompt; the dialog owns itself and is gone afterwards.
-  void ShowModeless(CWnd* parent = nullptr) {
-    (void)parent;
-    ShowStandInNotice("续盘应答", m_strPrompt);
-    delete this;
-  }
-
-  BYTE m_bRequest = 1;
-  CString m_strPrompt;
+ protected:
+  CString WindowText() const override { return m_bRequest ? "" : "续盘应答"; }
+  bool IsDraggable() const override { return false; }
 };

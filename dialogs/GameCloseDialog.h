@@ -1,32 +1,35 @@
-// The quit dialog, with which a player asks the opponent to leave a running game (request mode) or
-// answers such a request. The opener creates it on the heap and shows it modeless; it frees itself.
-// Until the dialog is built, showing it only writes a debug line: nothing is sent and the window
-// stays open.
+// The quit dialog. Request mode: a player leaving a running online game chooses a forced quit
+// ("强退", TYPE_QUIT and the window closes) or asks the opponent to consent ("请求退出",
+// TYPE_QUITREQUEST; the window stays open for the answer); out of a running game only "退出" is
+// offered. Answer mode: the opponent agrees or refuses (TYPE_QUITANSWER). 30 seconds, shown in
+// the count line; the window's close runs it modally (no countdown).
 #pragma once
 
-#include "platform/base/CString.h"
-#include "platform/base/Debug.h"
-#include "platform/base/WinTypes.h"
+#include "dialogs/CountdownDialog.h"
 
-class CWnd;
-
-class CGameCloseDialog {
+class CGameCloseDialog : public CCountdownDialog {
  public:
-  explicit CGameCloseDialog(CWnd* parent = nullptr) : m_pParent(parent) {}
-  virtual ~CGameCloseDialog() = default;
+  explicit CGameCloseDialog(CWnd* parent = nullptr);
+  BOOL SendReply(int buttonId) override;
 
-  void SetRequestMode(BOOL request) { m_bRequest = request; }
   void SetRequesterSeat(SHORT seat) { m_nRequesterSeat = seat; }
-  void SetPrompt(const CString& prompt) { m_strPrompt = prompt; }
-  void ShowModeless() {
-    DebugPrintf("dialog quit (%s): %s\n", m_bRequest ? "request" : "answer",
-                static_cast<const char*>(m_strPrompt));
-    delete this;
+  SHORT m_nRequesterSeat = -1;
+
+ protected:
+  BOOL OnInitDialog() override;
+  SIZE WindowSize() const override { return SIZE{70 * ButtonCount() + 60, 115}; }
+  CRect PromptRect() const override { return CRect(0, 40, WindowSize().cx, 40 + 115); }
+  CString InitialPromptText() const override { return "您真的要结束本局游戏么？"; }
+  CString WindowText() const override { return m_bRequest ? "退出" : "退出应答"; }
+  void CreateButtons() override;
+  bool IsButtonId(UINT id) const override {
+    return id == IDC_DLGBTN_OK || id == IDC_DLGBTN_CANCEL || id == IDC_DLGBTN_OPTION1 || id == IDC_DLGBTN_OPTION2;
   }
 
  private:
-  [[maybe_unused]] CWnd* m_pParent;
-  BOOL m_bRequest = TRUE;
-  [[maybe_unused]] SHORT m_nRequesterSeat = -1;
-  CString m_strPrompt;
+  int ButtonCount() const;
 };
+
+// The negotiated quit applies: a game runs, the local user plays, the link is not being rebuilt,
+// and the table is online.
+bool NegotiatedQuitApplies();

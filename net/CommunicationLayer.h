@@ -54,6 +54,15 @@ extern CCommunicationLayer* g_pCommunicationLayer;  // NULL until GetCommunicati
 CCommunicationLayer* GetCommunicationLayer();
 void DestroyCommunicationLayer();
 
+// Sends a body record of the given type, with the record's size as the length.
+template <class Body>
+void SendBody(WORD type, Body body) {
+  MessageHeader header;
+  header.m_nType = type;
+  header.m_nLength = Body::Size();
+  GetCommunicationLayer()->SendMsg(&header, &body, 1);
+}
+
 template <class Body>
 void CCommunicationLayer::SendMsg(MessageHeader* header, Body* body, int) {
   if (!Admits(header) || !body) return;

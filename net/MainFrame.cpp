@@ -5,10 +5,13 @@
 
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
+#include "net/CommunicationLayer.h"
+#include "net/LinkDialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "table/PlayerManager.h"
 #include "table/ProtocolSettings.h"
 #include "wire/ProtocolValues.h"
 
@@ -98,7 +101,58 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CMainFrame::OnClose() {
+  if (IsClosing()) {
+    CFrameWnd::OnClose();
+    return;
+  }
+  CWndGuard alive(this);
+  if (!NegotiateLeaving(true) || !alive) return;
+  // The close comes back through the queue, behind what leaving sent (in local mode the own
+  // windows receive it before they go).
+  CloseGame();
+}
+
+bool CMainFrame::NegotiateLeaving(bool modalDialog) {
+  CPlayerManager* players = GetPlayerManager();
+  auto sendQuit = [players] {
+    QuitBody quit;
+    quit.m_nUserId = 0;
+    quit.m_nSeat = players->GetMySeat();
+    quit.m_nReason = 0;
+    SendBody(TYPE_QUIT, quit);
+  };
+  if (g_bOpponentOffline) {
+    CWndGuard alive(this);
+    const int answer = ::MessageBox(m_hWnd, "对方断线了，您确定不再等待一会了么？", "中国象棋-翠岫游戏",
+                                    MB_OKCANCEL | MB_ICONQUESTION);
+    if (answer != IDOK || !alive) return false;
+    sendQuit();
+    return true;
+  }
+  if (g_nMyStatus == 5) {
+    // A watcher only leaves the table; without a record of the local user there is nobody to name.
+    if (const PersonRecord* me = players->GetMe()) {
+      UserLeaveBody leave;
+      leave.m_nUserId = me->id;
+      leave.m_nSeat = me->seatno;
+      leave.m_nWatchNo = me->watchno;
+      SendBody(TYPE_USERLEAVE, leave);
+    }
+    return true;
+  }
+  if (g_nGameState == 2 && g_bReconnecting == 0 && g_nLocalMode != 1) {
+    // A running online game is left only through the quit dialog, whose choices send and close.
+    if (GetLinkDialogs().quitRequest) GetLinkDialogs().quitRequest(modalDialog);
+    return false;
+  }
+  sendQuit();
+  return true;
+}
+
 void CMainFrame::OnDestroy() {
+  // What leaving sent reaches the server before the socket goes with the window.
+  if (m_pGameSock) m_pGameSock->FlushPending(kLeaveFlushMs);
   CFrameWnd::OnDestroy();
   CDocument* doc = std::exchange(m_pFrameDocument, nullptr);
   if (doc && doc->m_bAutoDelete && doc->GetViews().empty()) doc->OnCloseDocument();

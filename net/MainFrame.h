@@ -26,6 +26,13 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   }
   // Sets the closing flag and posts WM_CLOSE to the application's main window.
   void CloseGame() override;
+  // The decision of every way of leaving the window: tells the server and the opponent and returns
+  // true when the window may close now; false when it stays (the leave was cancelled, or a running
+  // online game is left through the quit dialog: modal from the window's close, modeless from the
+  // exit button).
+  bool NegotiateLeaving(bool modalDialog);
+  // How long the frame that leaving sends may take to reach the server before the socket closes.
+  static constexpr unsigned kLeaveFlushMs = 2000;
   bool IsClosing() const { return m_pLink->IsClosing(); }
 
   IGameSock* GetGameSock() const { return m_pGameSock.get(); }
@@ -60,6 +67,9 @@ class CMainFrame : public CFrameWnd, public ILinkWindow, public IGameSockEvents 
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnTimer(UINT_PTR id) override;
+  // Every close (the close button's SC_CLOSE, WM_CLOSE from the screen or from CloseGame) negotiates
+  // leaving first, unless CloseGame already decided.
+  void OnClose() override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;

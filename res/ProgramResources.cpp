@@ -4,6 +4,7 @@
 
 #include "platform/sys/Resources.h"
 #include "res/CountingTemplates.h"
+#include "res/DialogTemplates.h"
 #include "res/EmbeddedResources.h"
 #include "res/ResourceIds.h"
 
@@ -35,4 +36,5 @@ void RegisterProgramResources() {
     RegisterResource(PlatformType(r.type), static_cast<UINT>(r.id), r.data, r.size);
   for (const StringEntry& s : kStrings) RegisterResourceString(static_cast<UINT>(s.id), s.text);
   RegisterCountingTemplates();
+  RegisterDialogTemplates();
 }

@@ -49,3 +49,31 @@ constexpr int IDS_BTN_RESUME = 61461;
 constexpr int IDS_BTN_COUNT = 61463;
 constexpr int IDS_BTN_PACE = 61464;
 constexpr int IDS_BTN_LOAD = 61465;
+
+// Dialog templates (res/DialogTemplates.cpp).
+constexpr int IDD_DIALOG_TEST = 5;           // the one-line timed notice
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_DIALOG_CONSULETIME = 135;  // time limits
+constexpr int IDD_GAMECLOSE_DIALOG = 137;    // quitting
+constexpr int IDD_DIALOG_BACKPACE = 141;     // undo
+constexpr int IDD_DIALOG_VERIFY = 142;       // confirmation
+constexpr int IDD_DIALOG_INFORMATION = 143;  // notice
+constexpr int IDD_DIALOG_PEACE = 144;        // draw
+constexpr int IDD_DIALOG_EXCHANGE = 145;     // colour exchange
+constexpr int IDD_DIALOG_RESUMEANSWER = 204;
+constexpr int IDD_DIALOG_RESUMEEXIT = 205;   // seal
+
+// Controls of the dialogs.
+constexpr int IDC_COUNTLINE = 201;      // the time dialog's count
+constexpr int IDC_UNDOSTEPS = 221;      // the undo dialog's steps
+constexpr int IDC_HANDICAP = 226;       // time dialog: the handicap list
+constexpr int IDC_NOUNDO = 228;         // time dialog: "不允许悔棋"
+constexpr int IDC_KOMI = 229;           // time dialog: komi
+constexpr int IDC_PROMPT = 1001;        // the prompt line
+constexpr int IDC_PERIODCOUNT = 1002;   // time dialog: moves per period (hidden)
+constexpr int IDC_PERIODMINUTES = 1003;
+constexpr int IDC_PERIODSECONDS = 1004;
+constexpr int IDC_TOTALMINUTES = 1005;
+constexpr int IDC_TOTALSECONDS = 1006;
+constexpr int IDC_UNDOCOUNT = 1008;     // time dialog: undo requests
+constexpr int IDC_COUNTDOWN = 1016;     // the count line

@@ -152,9 +152,8 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       if (!ReadBody(body, length, request)) break;
       if (g_nLocalMode == 1) {
         UndoRounds(request.m_nSteps, request.m_nCounter, request.m_nSeat);
-      } else if (request.m_nSeat == mySeat) {
-        ++g_nUndoCount;
-      } else {
+      } else if (request.m_nSeat != mySeat) {
+        // (The own request coming back counts nothing: the undo dialog counted it when it went out.)
         auto* dialog = new CDialogBackPace(nullptr);
         dialog->SetRequestMode(0);
         dialog->SetPrompt("对方要悔棋，您同意么？");

@@ -23,10 +23,7 @@ bool ReadBody(const BYTE* body, DWORD length, Body& out) {
 // Sends a body record of the given type through the send path.
 template <class Body>
 void Send(WORD type, Body& body) {
-  MessageHeader header;
-  header.m_nType = type;
-  header.m_nLength = Body::Size();
-  GetCommunicationLayer()->SendMsg(&header, &body, 1);
+  SendBody(type, body);
 }
 
 // Plays one of the board's sounds while the sound setting is on.

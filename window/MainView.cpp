@@ -1,5 +1,6 @@
 #include "window/MainView.h"
 
+#include "dialogs/DialogHooks.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
@@ -42,6 +43,7 @@ void CMainView::RegisterWithMainFrame(std::function<SHORT()> roomId) {
     periodLength = static_cast<SHORT>(clock->GetPeriodLength());
     periodCount = clock->GetPeriodCount();
   };
+  InstallLinkDialogs();
   CMainFrame::SetMainViewFactory([roomId = std::move(roomId)](CMainFrame* frame, UINT id) -> CWnd* {
     auto* view = new CMainView;
     view->m_nRoomId = roomId ? roomId() : 0;

@@ -1,7 +1,6 @@
 // The main view's skin buttons (hover, press and their actions), dragging the window by the
 // background, and the title actions.
 #include "dialogs/DialogSet.h"
-#include "dialogs/GameCloseDialog.h"
 #include "looks/DrawRoutines.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
@@ -155,44 +154,12 @@ void CMainView::OnTitleAction(int action) {
   }
 }
 
-// The window's own close decisions, without the closing-flag test; a send ends in CloseGame.
+// The window's own close decisions, without the closing-flag test: the quit dialog comes modeless,
+// and a leave that was sent ends in CloseGame.
 void CMainView::QuitFromTitle() {
-  CPlayerManager* players = GetPlayerManager();
-  if (g_bOpponentOffline) {
-    if (::MessageBox(GetSafeHwnd(), "对方断线了，您确定不再等待一会了么？", "中国象棋-翠岫游戏",
-                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-      return;
-    }
-  } else if (g_nMyStatus == 5) {
-    // A watcher only leaves the table; without a record of the local user there is nobody to name.
-    if (const PersonRecord* me = players->GetMe()) {
-      MessageHeader header;
-      header.m_nType = TYPE_USERLEAVE;
-      header.m_nLength = UserLeaveBody::Size();
-      UserLeaveBody body;
-      body.m_nUserId = me->id;
-      body.m_nSeat = me->seatno;
-      body.m_nWatchNo = me->watchno;
-      GetCommunicationLayer()->SendMsg(&header, &body, 1);
-    }
-    if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->CloseGame();
-    return;
-  } else if (g_nGameState == 2 && g_bReconnecting == 0 && g_nLocalMode != 1) {
-    // A running online game is left only by negotiation.
-    auto* dialog = new CGameCloseDialog;
-    dialog->SetRequestMode(TRUE);
-    dialog->ShowModeless();
-    return;
-  }
-  MessageHeader header;
-  header.m_nType = TYPE_QUIT;
-  header.m_nLength = QuitBody::Size();
-  QuitBody body;
-  body.m_nUserId = 0;
-  body.m_nSeat = players->GetMySeat();
-  body.m_nReason = 0;
-  GetCommunicationLayer()->SendMsg(&header, &body, 1);
-  if (CMainFrame* frame = GetGameFrame(GetSafeHwnd())) frame->CloseGame();
+  CMainFrame* frame = GetGameFrame(GetSafeHwnd());
+  if (!frame) return;
+  if (frame->NegotiateLeaving(false)) frame->CloseGame();
 }
 
 void CMainView::OpenHelpPage() {

@@ -1,11 +1,13 @@
 #include "platform/sock/GameSock.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Debug.h"
 
 CGameSock::CGameSock(sock::Loop& loop, std::shared_ptr<sock::Transport> transport, IGameSockEvents* events)
@@ -178,6 +180,23 @@ void CGameSock::FlushOutput() {
   }
   m_out.clear();
   m_nOutPos = 0;
+}
+
+bool CGameSock::FlushPending(unsigned timeoutMs) {
+  if (m_state != State::Connected || m_fd < 0) return PendingSendBytes() == 0;
+  // Real time: the peer's network, not the program's clock, decides how long this takes.
+  const SteadyClock real;
+  const std::uint64_t deadline = real.NowMs() + timeoutMs;
+  while (PendingSendBytes() && !m_bPeerClosed) {
+    FlushOutput();
+    if (!PendingSendBytes() || m_bPeerClosed) break;
+    const std::uint64_t now = real.NowMs();
+    if (now >= deadline) break;
+    pollfd p{m_fd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(deadline - now)) < 0 && errno != EINTR) break;
+  }
+  UpdateWatch();
+  return PendingSendBytes() == 0;
 }
 
 short CGameSock::Send(const void* data, short count, short) {

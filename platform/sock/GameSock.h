@@ -57,6 +57,9 @@ class CGameSock : public IGameSock {
   bool IsConnected() const { return m_state == State::Connected; }
   // Bytes queued for sending but not yet written.
   size_t PendingSendBytes() const { return m_out.size() - m_nOutPos; }
+  // Writes what is queued before the stream goes, waiting at most timeoutMs of real time for the
+  // peer to take it; true when nothing is left. Whatever is still queued then is dropped by Close.
+  bool FlushPending(unsigned timeoutMs);
 
  private:
   enum class State { Idle, Connecting, Handshake, Connected };

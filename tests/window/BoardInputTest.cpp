@@ -126,7 +126,7 @@ TEST_P(StaleHoverTest, NoMoveOnceTheGameHasEnded) {
       Post(TYPE_TIMEOUT, TimeoutBody{});
       break;
     default: {
-      ExpectBoxes(1);  // no game now: the start notice
+      // no game now: the start notice opens
       SealAnswerBody seal;
       seal.m_nAgree = 1;
       Post(TYPE_SEALANSWER, seal);
@@ -143,12 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Board, StaleHoverTest, testing::Values(TYPE_RESIGN, TYP
 
 TEST_F(BoardInputTest, ClickBeforeTheStartShowsTheStartNoticeEveryTime) {
   GoOnline();
-  ExpectBoxes(2);
-  for (int i = 0; i < 2; ++i) Click(PixelOf(9, 9).x, PixelOf(9, 9).y);
+  for (int i = 0; i < 2; ++i) {
+    Click(PixelOf(9, 9).x, PixelOf(9, 9).y);
+    m_ui.Advance(1000);  // two clicks, not a double click
+  }
   EXPECT_TRUE(Wire(TYPE_MOVE).empty());
   EXPECT_EQ(m_sounds, (std::vector<UINT>{504, 504}));
-  EXPECT_EQ(m_ui.PendingAnswers(), 0u) << "a notice at each click";
-  EXPECT_EQ(Boxes().back(), "提 示|请按“开始”按钮进行游戏！");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>(2, "提 示|请按“开始”按钮进行游戏！"))) << "a notice at each click";
 }
 
 TEST_F(BoardInputTest, TheCrossFollowsPlayablePoints) {

@@ -121,7 +121,6 @@ TEST_F(BoardMessageTest, AResumeReplaysSilentlyAndTheNextMoveSounds) {
   std::vector<BYTE> body(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + 52);
   const std::vector<BYTE> packed = Pack(moves);
   body.insert(body.end(), packed.begin(), packed.end());
-  ExpectBoxes(1);
   PostRaw(TYPE_RESUMEREQUEST, body.data(), DWORD(body.size()));
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], "续盘应答|对手[1][me:0]请求续盘，你同意么？");
@@ -190,19 +189,20 @@ TEST_F(BoardMessageTest, RefusalsReachOnlyTheAskingSide) {
   Post(TYPE_DRAWANSWER, refused);
   EXPECT_TRUE(Boxes().empty());
   refused.m_nSeat = 1;  // the opponent refused
-  ExpectBoxes(1);
   Post(TYPE_DRAWANSWER, refused);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"提 示|对方不同意和棋！"});
 }
 
-TEST_F(BoardMessageTest, MyOwnUndoRequestCountsOnceMoreWhenItComesBack) {
+TEST_F(BoardMessageTest, MyOwnUndoRequestCountsNothingMoreWhenItComesBack) {
+  // The undo dialog counted the request as it went out (with the count it carries).
   GoOnline();
   g_nUndoCount = 1;
   UndoRequestBody request;
   request.m_nSeat = 0;
+  request.m_nCounter = 1;
   request.m_nSteps = 1;
   Post(TYPE_UNDOREQUEST, request);
-  EXPECT_EQ(g_nUndoCount, 2);
+  EXPECT_EQ(g_nUndoCount, 1);
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -285,7 +285,6 @@ TEST_F(BoardMessageTest, AResumeRequestTakesOnlyTheMovesItsBodyHolds) {
   std::vector<BYTE> body(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + 52);
   const std::vector<BYTE> packed = Pack(Game(2));
   body.insert(body.end(), packed.begin(), packed.end());
-  ExpectBoxes(1);  // the answer dialog
   PostRaw(TYPE_RESUMEREQUEST, body.data(), DWORD(body.size()));
   ASSERT_NE(g_pResumeRecord, nullptr);
   EXPECT_EQ(g_pResumeRecord->m_nMoveCount, 2);
@@ -366,7 +365,6 @@ TEST_F(BoardMessageTest, NicknamesFromFixedArraysAreCopiedBounded) {
   std::memset(opponent->nickname, 'A', sizeof opponent->nickname);  // no terminator
   DrawRequestBody request;
   request.m_nSeat = 1;
-  ExpectBoxes(1);
   Post(TYPE_DRAWREQUEST, request);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], "和棋确认|“" + std::string(sizeof opponent->nickname, 'A') + "”要和棋，您同意么？");

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dialogs/CountdownDialog.h"
+#include "dialogs/NoticeDialog.h"
+
+#include <algorithm>
+
 #include "looks/SkinManager.h"
 #include "net/LinkHost.h"
 #include "platform/sys/ModulePath.h"
@@ -103,6 +108,7 @@ void BoardTest::BeginGame() {
 
 void BoardTest::Pump() {
   m_ui.PumpUntilIdle();
+  NoteDialogs();
   for (const ui::PlayedSound& sound : ui::GetPlayedSounds()) {
     for (UINT id : {501u, 502u, 503u, 504u}) {
       if (sound.wave == WaveOf(id)) m_sounds.push_back(id);
@@ -111,15 +117,31 @@ void BoardTest::Pump() {
   ui::ClearPlayedSounds();
 }
 
+void BoardTest::NoteDialogs() {
+  for (HWND h : ui::AllWindows()) {
+    if (std::find(m_seenDialogs.begin(), m_seenDialogs.end(), h) != m_seenDialogs.end()) continue;
+    CWnd* w = CWnd::FromHandlePermanent(h);
+    if (auto* d = dynamic_cast<CCountdownDialog*>(w)) {
+      m_seenDialogs.push_back(h);
+      m_dialogs.emplace_back(d->GetTitle(), static_cast<const char*>(d->GetPrompt()));
+    } else if (auto* t = dynamic_cast<CDialogTest*>(w)) {
+      m_seenDialogs.push_back(h);
+      m_dialogs.emplace_back("", static_cast<const char*>(t->m_strText));
+    }
+  }
+}
+
 std::vector<std::string> BoardTest::Boxes() const {
   std::vector<std::string> out;
   for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.caption + "|" + box.text);
+  for (const auto& [title, prompt] : m_dialogs) out.push_back(title + "|" + prompt);
   return out;
 }
 
 std::vector<std::string> BoardTest::BoxTexts() const {
   std::vector<std::string> out;
   for (const ui::MessageBoxInfo& box : m_ui.MessageBoxes()) out.push_back(box.text);
+  for (const auto& d : m_dialogs) out.push_back(d.second);
   return out;
 }
 

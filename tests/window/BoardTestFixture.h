@@ -125,7 +125,8 @@ class BoardTest : public ::testing::Test {
   void ExpectBoxes(int n = 1) {
     for (int i = 0; i < n; ++i) m_ui.AnswerMessageBox("", IDOK);
   }
-  // The message boxes that came up, as "caption|text", and their texts alone.
+  // The message boxes that came up, then the dialogs that opened, as "caption|text" (a dialog's
+  // painted title and its prompt), and their texts alone.
   std::vector<std::string> Boxes() const;
   std::vector<std::string> BoxTexts() const;
   // Posts a message to every listener as the frame does; body given in host order.
@@ -169,6 +170,11 @@ class BoardTest : public ::testing::Test {
   std::unique_ptr<CServerLink> m_link;
   std::vector<std::string> m_debug;  // debug lines (dialog stand-ins)
   std::vector<UINT> m_sounds;        // sounds played
+
+ private:
+  void NoteDialogs();
+  std::vector<HWND> m_seenDialogs;
+  std::vector<std::pair<std::string, std::string>> m_dialogs;
 };
 
 }  // namespace boardtest

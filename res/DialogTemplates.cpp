@@ -1,0 +1,139 @@
+// The dialog templates as data: sizes and places in dialog units of each template's font.
+#include "res/DialogTemplates.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/DialogTemplate.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+using controls::DialogItem;
+using controls::DialogTemplate;
+using controls::kButtonClass;
+using controls::kComboBoxClass;
+using controls::kEditClass;
+using controls::kStaticClass;
+
+// The skinned dialogs: a pop-up with a thin border and no caption, shown as a tool window.
+constexpr DWORD kPopup = WS_POPUP | WS_BORDER | DS_SETFONT;
+
+DialogItem Prompt(short cx, short cy, const char* text = "") {
+  return DialogItem(kStaticClass, text, IDC_PROMPT, 0, 0, cx, cy, SS_CENTER);
+}
+DialogItem HiddenCount() { return DialogItem(kStaticClass, "", IDC_COUNTDOWN, 0, 0, 10, 10, SS_CENTER, 0, true); }
+DialogItem PlatformButton(int id, const char* text, bool hidden, short x, short y) {
+  return DialogItem(kButtonClass, text, id, x, y, 50, 14, (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+                    0, hidden);
+}
+DialogItem Label(const char* text, short x, short y, short cx, bool hidden = false) {
+  return DialogItem(kStaticClass, text, -1, x, y, cx, 10, SS_LEFT, 0, hidden);
+}
+DialogItem Field(int id, short x, short y, short cx, bool hidden = false) {
+  return DialogItem(kEditClass, "", id, x, y, cx, 12, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_STATICEDGE, hidden);
+}
+
+DialogTemplate Skinned(int id, short cx, short cy, const char* face, std::vector<DialogItem> items,
+                       DWORD exStyle = WS_EX_TOOLWINDOW) {
+  DialogTemplate t;
+  t.id = id;
+  t.style = kPopup;
+  t.exStyle = exStyle;
+  t.cx = cx;
+  t.cy = cy;
+  t.face = face;
+  t.pointSize = 10;
+  t.items = std::move(items);
+  return t;
+}
+
+DialogTemplate TimeTemplate() {
+  std::vector<DialogItem> items = {
+      DialogItem(kButtonClass, "时间设定", -1, 8, 22, 146, 36, BS_GROUPBOX),
+      Label("总用时：", 14, 33, 32),
+      Field(IDC_TOTALMINUTES, 48, 32, 30),
+      Label("分", 80, 33, 10),
+      Field(IDC_TOTALSECONDS, 92, 32, 30),
+      Label("秒", 124, 33, 10),
+      Label("倒计时：", 14, 45, 32),
+      Field(IDC_PERIODMINUTES, 48, 44, 30),
+      Label("分", 80, 45, 10),
+      Field(IDC_PERIODSECONDS, 92, 44, 30),
+      Label("秒", 124, 45, 10),
+      Label("限时内至少走：", 14, 57, 56, true),
+      Field(IDC_PERIODCOUNT, 72, 56, 30, true),
+      Label("步", 104, 57, 10, true),
+      DialogItem(kButtonClass, "", -1, 8, 60, 146, 44, BS_GROUPBOX),
+      Label("白方让子：", 14, 71, 40),
+      DialogItem(kComboBoxClass, "", IDC_HANDICAP, 56, 69, 44, 90, CBS_DROPDOWNLIST | WS_TABSTOP, 0, false,
+                 {"分先", "让先", "让2子", "让3子", "让4子", "让5子", "让6子", "让7子", "让8子", "让9子"}),
+      DialogItem(kButtonClass, "不允许悔棋", IDC_NOUNDO, 104, 71, 48, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+      Label("黑方贴目：", 14, 87, 40),
+      Field(IDC_KOMI, 56, 86, 30),
+      Label("悔棋次数：", 92, 87, 40),
+      Field(IDC_UNDOCOUNT, 130, 86, 20),
+      DialogItem(kStaticClass, "", IDC_COUNTLINE, 140, 120, 14, 10, SS_CENTER),
+      PlatformButton(IDOK, "确定(&Y)", true, 30, 118),
+      PlatformButton(IDCANCEL, "放弃(&N)", true, 90, 118),
+  };
+  return Skinned(IDD_DIALOG_CONSULETIME, 162, 139, "宋体", std::move(items));
+}
+
+DialogTemplate TestTemplate() {
+  DialogTemplate t;
+  t.id = IDD_DIALOG_TEST;
+  t.style = WS_POPUP | WS_DLGFRAME | DS_SETFONT | DS_CENTER;
+  t.exStyle = WS_EX_TOOLWINDOW;
+  t.cx = 157;
+  t.cy = 17;
+  t.face = "宋体";
+  t.pointSize = 10;
+  t.items = {DialogItem(kStaticClass, "请按“开始”按钮开始新一局游戏", IDC_PROMPT, 0, 0, 157, 17,
+                        SS_CENTER | SS_CENTERIMAGE)};
+  return t;
+}
+
+DialogTemplate AboutTemplate() {
+  DialogTemplate t;
+  t.id = IDD_ABOUTBOX;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+  t.cx = 180;
+  t.cy = 62;
+  t.caption = "关于 翠岫围棋";
+  t.face = "宋体";
+  t.pointSize = 9;
+  t.items = {
+      DialogItem(kStaticClass, "翠岫围棋 1.5 版", -1, 12, 10, 156, 10, SS_LEFT | SS_NOPREFIX),
+      DialogItem(kStaticClass, "翠岫游戏世界的围棋对弈窗口", -1, 12, 24, 156, 10, SS_LEFT | SS_NOPREFIX),
+      DialogItem(kButtonClass, "确定", IDOK, 65, 42, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+  };
+  return t;
+}
+
+}  // namespace
+
+void RegisterDialogTemplates() {
+  const DialogTemplate templates[] = {
+      TestTemplate(),
+      AboutTemplate(),
+      TimeTemplate(),
+      Skinned(IDD_GAMECLOSE_DIALOG, 133, 31, "System",
+              {Prompt(133, 20), DialogItem(kStaticClass, "", IDC_COUNTDOWN, 0, 0, 10, 10, SS_CENTER)}),
+      Skinned(IDD_DIALOG_BACKPACE, 159, 46, "新宋体",
+              {Prompt(80, 10, "悔棋的步数："), HiddenCount(),
+               DialogItem(kEditClass, "", IDC_UNDOSTEPS, 100, 20, 24, 10, ES_AUTOHSCROLL | WS_TABSTOP,
+                          WS_EX_STATICEDGE)}),
+      Skinned(IDD_DIALOG_VERIFY, 170, 57, "宋体",
+              {PlatformButton(IDOK, "确定", true, 30, 38), PlatformButton(IDCANCEL, "取消", true, 90, 38),
+               Prompt(170, 30), HiddenCount()}),
+      Skinned(IDD_DIALOG_INFORMATION, 187, 94, "System",
+              {Prompt(187, 40), HiddenCount(), PlatformButton(IDOK, "确定", false, 30, 74),
+               PlatformButton(IDCANCEL, "取消", false, 110, 74)}),
+      Skinned(IDD_DIALOG_PEACE, 119, 39, "System", {Prompt(119, 20), HiddenCount()}),
+      Skinned(IDD_DIALOG_EXCHANGE, 108, 37, "System", {Prompt(108, 20), HiddenCount()}),
+      Skinned(IDD_DIALOG_RESUMEANSWER, 190, 75, "宋体",
+              {PlatformButton(IDOK, "确定", true, 40, 56), PlatformButton(IDCANCEL, "取消", true, 100, 56),
+               Prompt(190, 40), HiddenCount()}),
+      Skinned(IDD_DIALOG_RESUMEEXIT, 183, 70, "宋体", {Prompt(183, 40), HiddenCount()}, 0),
+  };
+  for (const DialogTemplate& t : templates) controls::RegisterDialogTemplate(t);
+}

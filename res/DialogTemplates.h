@@ -1,0 +1,4 @@
+// The program's dialog templates, registered with the platform by RegisterProgramResources.
+#pragma once
+
+void RegisterDialogTemplates();
