@@ -37,6 +37,8 @@ class CBitmapViewer : public CWnd {
   void SetToolTip(const char* text);
   void EnableToolTip(bool enable) { m_bToolTip = enable; }
   void SetControlId(int id) { m_nControlId = id; }
+  int GetControlId() const { return m_nControlId; }
+  const CString& GetCaption() const { return m_strCaption; }
   void SetHoverAnimation(bool on) { m_bHoverAnimation = on; }
   void SetAnimated(bool on) { m_bAnimated = on; }
   // Takes effect at the next mouse event and repaint.

@@ -99,9 +99,20 @@ HWND MouseTarget(POINT screen, int* hit, HWND top) {
   HWND h = HitTestFrom(top, screen);
   if (!h) return nullptr;
   LRESULT r = SendMessage(h, WM_NCHITTEST, 0, PackPoint(screen));
-  // HTTRANSPARENT hands the point to the parent.
+  // HTTRANSPARENT hands the point to the window beneath: a sibling lower in the z-order that holds
+  // it (a button under a transparent label or group box), else the parent.
   while (r == HTTRANSPARENT && Get(h) && Get(h)->IsChild()) {
-    h = Get(h)->parent;
+    Wnd* parent = Get(Get(h)->parent);
+    if (!parent) break;
+    HWND next = parent->hwnd;
+    auto at = std::find(parent->children.begin(), parent->children.end(), h);
+    for (auto it = at == parent->children.end() ? at : at + 1; it != parent->children.end(); ++it) {
+      Wnd* cw = Get(*it);
+      if (!cw || !(cw->style & WS_VISIBLE) || !PointInWindow(*cw, screen)) continue;
+      next = (cw->style & WS_DISABLED) ? parent->hwnd : DeepestChild(*cw, screen);
+      break;
+    }
+    h = next;
     r = SendMessage(h, WM_NCHITTEST, 0, PackPoint(screen));
   }
   if (!Get(h)) return nullptr;

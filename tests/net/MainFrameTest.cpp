@@ -7,6 +7,7 @@
 
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
+#include "net/LinkDialogs.h"
 #include "net/MainFrame.h"
 #include "net/TableNotice.h"
 #include "table/PlayerManager.h"
@@ -225,3 +226,65 @@ TEST(MainFrameGeometryTest, SkinSizeMaximisedCaptionAboveTheScreenAndTheFrameEdg
 }
 
 }  // namespace
+
+// Every way of closing the window decides how to leave: the decision by opponent state, role, game
+// state and link, with what reaches the server. The frame that leaving sends is written before the
+// socket closes.
+struct LeaveCase {
+  const char* name;
+  BYTE opponentOffline;
+  SHORT myStatus;
+  SHORT gameState;
+  BYTE reconnecting;
+  int boxAnswer;    // the answer to "对方断线了…", 0 when no box comes
+  WORD sent;        // the one leaving message, 0 for none
+  bool closes;
+  int quitDialogs;  // the modal quit dialog opened
+};
+
+class LeavingTest : public MainFrameTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTest, ClosingNegotiatesLeavingAndTheLeavingFrameReachesTheServer) {
+  const LeaveCase& c = GetParam();
+  int modalDialogs = 0;
+  GetLinkDialogs().quitRequest = [&](bool modal) { modalDialogs += modal ? 1 : 0; };
+  frame->ConnectServer();
+  ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_JOINRESULT) == 1; }));
+  g_bOpponentOffline = c.opponentOffline;
+  g_nMyStatus = c.myStatus;
+  g_nGameState = c.gameState;
+  g_bReconnecting = c.reconnecting;
+  if (c.boxAnswer) ui.AnswerMessageBox("对方断线了", c.boxAnswer);
+  // The close button's SC_CLOSE; WM_CLOSE from the screen takes the same way.
+  ::SendMessage(frameHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(::IsWindow(frameHwnd()) == FALSE, c.closes);
+  EXPECT_EQ(modalDialogs, c.quitDialogs);
+  if (c.sent)
+    EXPECT_TRUE(ui.PumpUntil([&] { return server.FramesOfType(c.sent) == 1; }));
+  else
+    ui.PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(server.FramesOfType(TYPE_QUIT) + server.FramesOfType(TYPE_USERLEAVE), c.sent ? 1 : 0);
+  GetLinkDialogs().quitRequest = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, LeavingTest,
+    testing::Values(LeaveCase{"OpponentOfflineCancel", 1, 4, 2, 0, IDCANCEL, 0, false, 0},
+                    LeaveCase{"OpponentOfflineOk", 1, 4, 2, 0, IDOK, TYPE_QUIT, true, 0},
+                    LeaveCase{"Watcher", 0, 5, 2, 0, 0, TYPE_USERLEAVE, true, 0},
+                    LeaveCase{"RunningOnlineGame", 0, 4, 2, 0, 0, 0, false, 1},
+                    LeaveCase{"RunningGameLinkBeingRebuilt", 0, 4, 2, 1, 0, TYPE_QUIT, true, 0},
+                    LeaveCase{"NoGameRunning", 0, 4, 0, 0, 0, TYPE_QUIT, true, 0}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainFrameTest, OnceCloseGameHasRunTheCloseAsksNothingAndSendsNothingMore) {
+  frame->ConnectServer();
+  ASSERT_TRUE(ui.PumpUntil([&] { return Seen(TYPE_JOINRESULT) == 1; }));
+  g_bOpponentOffline = 1;
+  frame->CloseGame();
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(::IsWindow(frameHwnd()));
+  ui.PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(server.FramesOfType(TYPE_QUIT), 0);
+}
