@@ -290,5 +290,5 @@ HBRUSH CCountdownDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     dc->SetTextColor(m_crStaticText);
     return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
   }
-  return static_cast<HBRUSH>(m_SolidBrush.m_hObject);
+  return SolidBrush();
 }

@@ -94,6 +94,8 @@ class CCountdownDialog : public CDialog {
   // The count line goes `dx` right of the last button, its bottom 20 pixels above that button's bottom.
   void PlaceCountLine(int controlId, int dx);
   CRect ClientRect() const;
+  // The dialog's solid brush, RGB(0, 250, 250), for controls that are not transparent.
+  HBRUSH SolidBrush() const { return static_cast<HBRUSH>(m_SolidBrush.m_hObject); }
   CBitmapViewer* LastButton() const { return m_Buttons.empty() ? nullptr : m_Buttons.back().get(); }
 
   CFont m_Font;

@@ -60,3 +60,9 @@ BOOL CDialogBackPace::SendReply(int buttonId) {
   SendBody(TYPE_UNDOREQUEST, request);
   return TRUE;
 }
+
+HBRUSH CDialogBackPace::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  // Only the label is transparent; the step field keeps its text colour on the solid brush.
+  if (ctlColor == CTLCOLOR_STATIC) return CCountdownDialog::OnCtlColor(dc, wnd, ctlColor);
+  return SolidBrush();
+}

@@ -20,4 +20,5 @@ class CDialogBackPace : public CCountdownDialog {
   BOOL OnInitDialog() override;
   CRect PromptRect() const override { return CRect(12, 40, 12 + 131, 40 + 16); }
   CString WindowText() const override { return m_bRequest ? "" : "悔棋应答"; }
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 };

@@ -16,7 +16,6 @@ constexpr int kMax16 = std::numeric_limits<SHORT>::max();
 CDialogConsuleTime::CDialogConsuleTime(BYTE request, CWnd* parent)
     : CCountdownDialog(IDD_DIALOG_CONSULETIME, parent, 60, CountShown::InCountLine, "设置时限") {
   m_bRequest = request;
-  m_EditBrush.CreateSolidBrush(RGB(0, 250, 250));
 }
 
 void CDialogConsuleTime::SetTotalSeconds(SHORT s) {
@@ -136,29 +135,26 @@ BOOL CDialogConsuleTime::SendReply(int buttonId) {
   const int sel = m_Handicap.m_hWnd ? m_Handicap.GetCurSel() : -1;
   const SHORT handicap = static_cast<SHORT>(sel < 0 ? 0 : sel);
   const SHORT komi4 = static_cast<SHORT>(m_fKomi * 4.0001);
+  // The proposal's fields, the same in both bodies.
+  auto fill = [&](auto& body) {
+    body.m_nSeat = MySeat();
+    body.m_nTotalTime = static_cast<SHORT>(GetTotalSeconds());
+    body.m_nSpare = static_cast<SHORT>(m_nSpare);
+    body.m_nPeriodTime = static_cast<SHORT>(GetCountdownSeconds());
+    body.m_nPeriods = static_cast<SHORT>(m_nPeriodCount);
+    body.m_nHandicap = handicap;
+    body.m_nKomi4 = komi4;
+    body.m_nUndoLimit = static_cast<SHORT>(m_nUndoCount);
+  };
   if (m_bRequest) {
     TimeRequestBody request;
-    request.m_nSeat = MySeat();
-    request.m_nTotalTime = static_cast<SHORT>(GetTotalSeconds());
-    request.m_nSpare = static_cast<SHORT>(m_nSpare);
-    request.m_nPeriodTime = static_cast<SHORT>(GetCountdownSeconds());
-    request.m_nPeriods = static_cast<SHORT>(m_nPeriodCount);
-    request.m_nHandicap = handicap;
-    request.m_nKomi4 = komi4;
-    request.m_nUndoLimit = static_cast<SHORT>(m_nUndoCount);
+    fill(request);
     SendBody(TYPE_TIMEREQUEST, request);
     return TRUE;
   }
   TimeAnswerBody answer;
-  answer.m_nSeat = MySeat();
+  fill(answer);
   answer.m_nAgree = agree ? 1 : 0;
-  answer.m_nTotalTime = static_cast<SHORT>(GetTotalSeconds());
-  answer.m_nSpare = static_cast<SHORT>(m_nSpare);
-  answer.m_nPeriodTime = static_cast<SHORT>(GetCountdownSeconds());
-  answer.m_nPeriods = static_cast<SHORT>(m_nPeriodCount);
-  answer.m_nHandicap = handicap;
-  answer.m_nKomi4 = komi4;
-  answer.m_nUndoLimit = static_cast<SHORT>(m_nUndoCount);
   SendBody(TYPE_TIMEANSWER, answer);
   return TRUE;
 }
@@ -166,7 +162,7 @@ BOOL CDialogConsuleTime::SendReply(int buttonId) {
 HBRUSH CDialogConsuleTime::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor == CTLCOLOR_EDIT) {
     dc->SetTextColor(RGB(225, 20, 20));
-    return static_cast<HBRUSH>(m_EditBrush.m_hObject);
+    return SolidBrush();
   }
   if (ctlColor == CTLCOLOR_BTN) {
     dc->SetBkMode(TRANSPARENT);

@@ -43,5 +43,4 @@ class CDialogConsuleTime : public CCountdownDialog {
 
   CComboBox m_Handicap;
   CButton m_NoUndo;
-  CBrush m_EditBrush;
 };

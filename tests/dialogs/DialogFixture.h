@@ -12,6 +12,7 @@
 #include "looks/BitmapViewer.h"
 #include "net/ServerLink.h"
 #include "platform/sock/GameSock.h"
+#include "tests/support/FrameSock.h"
 #include "tests/support/UiDriver.h"
 
 namespace dialogtest {
@@ -22,20 +23,7 @@ struct Frame {
   std::vector<BYTE> body;
 };
 
-class FrameSock : public IGameSock {
- public:
-  std::vector<std::vector<BYTE>> frames;
-  void Close() override {}
-  bool Connect(const char*, long) override { return true; }
-  short Send(const void* data, short count, short) override {
-    const auto* p = static_cast<const BYTE*>(data);
-    frames.emplace_back(p, p + static_cast<unsigned short>(count));
-    return count;
-  }
-  void SetProxy(short, const char*, long) override {}
-  void SetProxyLogin(short, const char*, long, const char*, const char*) override {}
-  bool Receive(long) override { return true; }
-};
+using testsupport::FrameSock;
 
 class QuietLinkWindow : public ILinkWindow {
  public:

@@ -25,6 +25,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/MessageBox.h"
 #include "table/PlayerManager.h"
+#include "tests/support/FrameSock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
 #include "window/BoardImp.h"
@@ -84,21 +85,7 @@ class PostingLinkWindow : public ILinkWindow {
   std::vector<std::string> boxes;
 };
 
-// The socket control of an online table: keeps every frame sent.
-class FrameSock : public IGameSock {
- public:
-  std::vector<std::vector<BYTE>> frames;
-  void Close() override {}
-  bool Connect(const char*, long) override { return true; }
-  short Send(const void* data, short count, short) override {
-    const auto* p = static_cast<const BYTE*>(data);
-    frames.emplace_back(p, p + static_cast<unsigned short>(count));
-    return count;
-  }
-  void SetProxy(short, const char*, long) override {}
-  void SetProxyLogin(short, const char*, long, const char*, const char*) override {}
-  bool Receive(long) override { return true; }
-};
+using testsupport::FrameSock;
 
 // The program's skin is the one the build drew (the skin manager looks for it beside the program).
 void UseBuiltSkin();
