@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <functional>
 
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
 #include "app/StartGame.h"
+#include "looks/BitmapViewer.h"
 #include "model/GlobalState.h"
 #include "platform/com/ComPtr.h"
 #include "table/PersonRecord.h"
+#include "res/ProgramResources.h"
 #include "table/PlayerManager.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -324,6 +329,46 @@ TEST_F(StartGameTest, JoinTeamFiresAgreeOrNotOnlyWhenAccepted) {
   }
   EXPECT_EQ(cp->Unadvise(c1), S_OK);
   EXPECT_EQ(cp->Unadvise(c2), S_OK);
+}
+
+// Without a hook the question is the confirmation dialog, answered on screen.
+TEST_F(StartGameTest, JoinTeamAsksThroughTheConfirmationDialog) {
+  UiDriver ui;
+  RegisterProgramResources();
+  ::unsetenv("TAVELO_ANSWER");
+  PERSON me{};
+  me.id = 0x00030005;
+  me.status = 4;
+  ASSERT_EQ(Call(DISPID_AddPerson, {MakeVariantRecord(&me, sizeof(me))}), S_OK);
+  ASSERT_EQ(Call(DISPID_SetMyID, {MakeVariantI4(0x00030005)}), S_OK);
+  CComPtr<IConnectionPointContainer> cpc;
+  ASSERT_EQ(m_disp->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)), S_OK);
+  CComPtr<IConnectionPoint> cp;
+  ASSERT_EQ(cpc->FindConnectionPoint(DIID__IStartGameEvents, &cp), S_OK);
+  EventSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+  std::string caption;
+  ui.OnModal("leader 邀请你加入他的团队，你同意吗？", [&](HWND dlg) {
+    caption = GetWindowTextString(dlg);
+    // The first of the two bitmap buttons is "确定".
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      auto* b = dynamic_cast<CBitmapViewer*>(CWnd::FromHandlePermanent(c));
+      if (b && b->GetControlId() == 8001) {
+        ui.ClickCenter(c);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no OK button";
+  });
+  GAMESTR inviter = Str("leader");
+  EXPECT_EQ(Call(DISPID_Join_Team, {Rec(&inviter), MakeVariantI4(42)}), S_OK);
+  EXPECT_EQ(caption, "确认窗口");
+  EXPECT_EQ(sink.calls, 1);
+  EXPECT_EQ(sink.isagree, 1);
+  EXPECT_EQ(sink.joined, 42);
+  EXPECT_EQ(cp->Unadvise(cookie), S_OK);
+  DestroyPlayerManager();
 }
 
 }  // namespace

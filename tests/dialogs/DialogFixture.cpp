@@ -95,6 +95,18 @@ std::string DialogFixture::PromptOf(HWND dialog) const {
   return ::GetWindowTextString(::GetDlgItem(dialog, 1001));
 }
 
+void DialogFixture::ServerSends(const std::vector<BYTE>& bytes) {
+  m_stream.insert(m_stream.end(), bytes.begin(), bytes.end());
+  while (sock.wanted > 0 && m_stream.size() >= static_cast<std::size_t>(sock.wanted)) {
+    const long n = sock.wanted;
+    sock.wanted = 0;
+    const std::vector<BYTE> chunk(m_stream.begin(), m_stream.begin() + n);
+    m_stream.erase(m_stream.begin(), m_stream.begin() + n);
+    link->OnSocketReceive(chunk.data(), n);
+  }
+  ui.PumpUntilIdle();
+}
+
 std::vector<BYTE> Words(std::initializer_list<int> words) {
   std::vector<BYTE> out;
   for (int w : words) {

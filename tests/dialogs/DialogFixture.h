@@ -52,11 +52,16 @@ class DialogFixture : public ::testing::Test {
   CBitmapViewer* Button(HWND dialog, int id) const;
   void ClickButton(HWND dialog, int id);
   std::string PromptOf(HWND dialog) const;
+  // The server's bytes, handed to the link as the socket control would: exactly what it asks for.
+  void ServerSends(const std::vector<BYTE>& bytes);
 
   UiDriver ui;
   QuietLinkWindow linkWindow;
   FrameSock sock;
   std::unique_ptr<CServerLink> link;
+
+ private:
+  std::vector<BYTE> m_stream;
 };
 
 // 16-bit big-endian words, as the bodies carry them.

@@ -2,9 +2,11 @@
 // button or when its countdown runs out; a background click drags; modal use never times out.
 #include <functional>
 
+#include "dialogs/AboutDlg.h"
 #include "dialogs/DialogBackPace.h"
 #include "dialogs/DialogConsuleTime.h"
 #include "dialogs/DialogExchange.h"
+#include "dialogs/DialogHooks.h"
 #include "dialogs/DialogInformation.h"
 #include "dialogs/DialogPeace.h"
 #include "dialogs/DialogResumeAnswer.h"
@@ -15,10 +17,13 @@
 #include "model/BaseDiagram.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
+#include "net/LinkDialogs.h"
 #include "platform/mfc/Dc.h"
 #include "res/ResourceIds.h"
 #include "table/PlayerManager.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/FakeGameServer.h"
+#include "wire/TableBodies.h"
 #include "wire/MessageTypes.h"
 
 namespace dialogtest {
@@ -419,6 +424,46 @@ TEST_F(DialogTest, TheFrameTilesItsBitmapAcrossTheClientArea) {
   g_hbmDlgFrame = saved;
   ::DestroyWindow(h);
   ::DeleteObject(tiles);
+}
+
+TEST_F(DialogTest, TheOpponentsQuitRequestReachesItsDialogAndTheAnswerGoesOut) {
+  InstallLinkDialogs();
+  link->OnSocketConnect(1);
+  sock.frames.clear();
+  QuitRequestBody request;
+  request.m_nUserId = kOpponentId;
+  request.m_nSeat = 1;
+  request.m_nField6 = 1;
+  ServerSends(testsupport::BuildServerFrame(TYPE_QUITREQUEST, testsupport::BodyBytes(request)));
+  HWND h = OpenDialog();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(::GetWindowTextString(h), "退出应答");
+  EXPECT_EQ(PromptOf(h), "您真的要结束本局游戏么？");
+  ClickButton(h, IDC_DLGBTN_OK);
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0].type, TYPE_QUITANSWER);
+  EXPECT_EQ(Sent()[0].body, QuitAnswerBytes(0));
+  // The link's notices are the modal notice.
+  bool shown = false;
+  ui.OnModal("服务器已断开", [&](HWND dlg) {
+    shown = true;
+    ClickButton(dlg, IDC_DLGBTN_CLOSE);
+  });
+  GetLinkDialogs().notice("服务器已断开");
+  EXPECT_TRUE(shown);
+  GetLinkDialogs() = LinkDialogs();
+}
+
+TEST_F(DialogTest, TheAboutBoxIsItsOwnDialogAndEnterClosesIt) {
+  std::string text;
+  ui.OnModal("关于", [&](HWND dlg) {
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) text += ::GetWindowTextString(c);
+    ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/dialog-about.png");
+    ui.Key(VK_RETURN);
+  });
+  CAboutDlg about;
+  EXPECT_EQ(about.DoModal(), IDOK);
+  EXPECT_NE(text.find("翠岫围棋 1.5"), std::string::npos);
 }
 
 }  // namespace

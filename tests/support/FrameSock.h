@@ -10,6 +10,7 @@ namespace testsupport {
 class FrameSock : public IGameSock {
  public:
   std::vector<std::vector<BYTE>> frames;
+  long wanted = 0;  // the last receive request
   void Close() override {}
   bool Connect(const char*, long) override { return true; }
   short Send(const void* data, short count, short) override {
@@ -19,7 +20,10 @@ class FrameSock : public IGameSock {
   }
   void SetProxy(short, const char*, long) override {}
   void SetProxyLogin(short, const char*, long, const char*, const char*) override {}
-  bool Receive(long) override { return true; }
+  bool Receive(long count) override {
+    wanted = count;
+    return true;
+  }
 };
 
 }  // namespace testsupport
