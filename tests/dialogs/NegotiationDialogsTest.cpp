@@ -19,6 +19,7 @@
 #include "model/Registries.h"
 #include "net/LinkDialogs.h"
 #include "platform/mfc/Dc.h"
+#include "platform/ui/EventLoop.h"
 #include "res/ResourceIds.h"
 #include "table/PlayerManager.h"
 #include "tests/dialogs/DialogFixture.h"
@@ -244,11 +245,17 @@ TEST_F(DialogTest, AConfirmationEndsAsCancelASecondAfterShowingOne) {
 
 TEST_F(DialogTest, AFailedUndoCheckSendsNothingAndARequestCountsOnce) {
   // Four steps with the limit of 3: the platform's range message, then nothing goes out.
+  // While the message is up the countdown would run out: it has stopped, so nothing answers and
+  // nothing touches the dialog behind the box.
   auto* dialog = new CDialogBackPace;
   dialog->m_nSteps = 4;
   dialog->ShowModeless();
-  ui.AnswerMessageBox("1 到 3", IDOK);
+  ui.OnModal("1 到 3", [&](HWND box) {
+    ui.Advance(40000);
+    ui::EndModalLoop(box, IDOK);
+  });
   ClickButton(OpenDialog(), IDC_DLGBTN_OK);
+  EXPECT_EQ(OpenDialog(), nullptr);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(g_nUndoCount, 0);
   // Too early in the game: round 4 allows one step at most.
