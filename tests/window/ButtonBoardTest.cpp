@@ -641,12 +641,12 @@ TEST_F(OnlineButtonsTest, CountAnswersEndCountingConfirmOrResign) {
   ToButtons(TYPE_COUNTANSWER, own);
 
   // A refusal ends counting, with a notice when it is the other player's.
-  ui.AnswerMessageBox("对方取消了点目,继续下棋!", IDOK);
   CountAnswerBody refused;
   refused.m_nSeat = 1;
   ToButtons(TYPE_COUNTANSWER, refused);
   EXPECT_EQ(g_bCounting, 0);
   EXPECT_EQ(g_bShowTerritory, 0);
+  EXPECT_NE(ui.FindByText("对方取消了点目,继续下棋!"), nullptr);  // the one-line timed notice
 
   // The settled count: black (me) is the winner and resigns the game to itself.
   CountAnswerBody settled;
