@@ -8,6 +8,7 @@ void RegisterEditClass();
 void RegisterComboBoxClass();
 void RegisterToolTipClass();
 void RegisterDialogClass();
+void RegisterTreeViewClass();
 
 void RegisterControlClasses() {
   RegisterStaticClass();
@@ -16,6 +17,7 @@ void RegisterControlClasses() {
   RegisterComboBoxClass();
   RegisterToolTipClass();
   RegisterDialogClass();
+  RegisterTreeViewClass();
 }
 
 }  // namespace controls

@@ -1,0 +1,35 @@
+// The vertical scroll bar that a control draws inside its own client area (the list of a tree view):
+// an arrow at each end and a thumb on a track, with the parts a click hits.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/WinUser.h"
+
+namespace controls {
+
+class VScrollBar {
+ public:
+  enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+  // The bar occupies `rc`; the content has `total` lines of which `page` show from `pos`.
+  void Set(const RECT& rc, int total, int page, int pos);
+  // Whether the content needs the bar (more lines than fit).
+  bool Needed() const { return m_total > m_page; }
+  int MaxPos() const { return m_total > m_page ? m_total - m_page : 0; }
+  Part HitTest(POINT p) const;
+  // The position that puts the thumb's top at client y (a drag of the thumb).
+  int PosForThumbTop(int y) const;
+  RECT ThumbRect() const;
+  void Paint(HDC dc) const;
+  // The bar's width in pixels.
+  static int Width();
+
+ private:
+  int Arrow() const;
+  RECT m_rc{};
+  int m_total = 0;
+  int m_page = 0;
+  int m_pos = 0;
+};
+
+}  // namespace controls
