@@ -13,6 +13,7 @@
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/WinApp.h"
+#include "records/DialogInput.h"
 #include "table/PlayerManager.h"
 #include "wire/GameBodies.h"
 #include "wire/MessageHeader.h"
@@ -77,7 +78,11 @@ CString CResumeManager::MakeGameName(bool useDefault) {
     CString name;
     name.Format("%s_%s_", FixedToString(me->nickname).GetString(), FixedToString(next->nickname).GetString());
     if (useDefault) return name;
-    if (GetRecordHooks().gameName) GetRecordHooks().gameName(name);
+    // The dialog's result is not examined: Cancel keeps the default name.
+    CDialogInput dialog;
+    dialog.m_strName = name;
+    dialog.DoModal();
+    name = dialog.m_strName;
     if (!name.IsEmpty()) return name;
     AfxMessageBox(kBadName);
   }

@@ -35,12 +35,10 @@ constexpr const char* kResumeIndexName = "resumesGoManager.dat";
 constexpr const char* kRecordFilter = "Go Files (*.gor)|*.gor|All Files (*.*)|*.*||";
 
 // What the record code asks of the windows above it. The game window installs these; members
-// left empty keep the default name (gameName), save nothing (chooseSavePath) or read 0 (clock).
+// left empty save nothing (chooseSavePath) or read 0 (clock).
 struct RecordHooks {
   // The clock control's basic time, spare time setting, period length and period count.
   std::function<void(SHORT& basic, SHORT& spare, SHORT& periodLength, SHORT& periodCount)> clock;
-  // The game-name dialog, opened modally with `name` as its text; its result is not examined.
-  std::function<void(CString& name)> gameName;
   // A save-as file dialog: true with the chosen path after OK, false after Cancel.
   std::function<bool(const char* defaultExt, const char* fileName, CString& path)> chooseSavePath;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sys/AtomicFile.h"
+#include "records/DialogInput.h"
 #include "tests/records/RecordFixtures.h"
 #include "tests/records/RecordTable.h"
 
@@ -110,11 +111,18 @@ TEST_F(ResumeIndexTest, AnAgreedSealListsTheGameUnderTheTypedName) {
   AddMove(2, 0, 303, 1, 5);
   WriteIndex({Entry("earlier.gor", "旧局")});
   std::vector<std::string> offered;
-  GetRecordHooks().gameName = [&](CString& name) {
-    offered.push_back(name.str());
-    name = offered.size() == 1 ? "" : "周末对局";  // first cleared: refused and asked again
+  const auto answer = [&](const char* typed) {
+    m_ui.OnModal("请输入续盘名称", [&, typed](HWND dialog) {
+      HWND edit = m_ui.FindById(dialog, IDC_INPUT_NAME);
+      offered.push_back(GetWindowTextString(edit));
+      if (offered.size() == 1) m_ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/name-dialog.png");
+      ::SetWindowText(edit, typed);
+      m_ui.ClickChild(dialog, IDOK);
+    });
   };
+  answer("");  // cleared: refused and asked again
   m_ui.AnswerMessageBox("棋局名称不合法！", IDOK);
+  answer("周末对局");
   CResumeManager().SaveGame(0);
   EXPECT_EQ(offered, (std::vector<std::string>{"A_B_", "A_B_"}));
   const auto files = RecordFiles();
@@ -128,9 +136,13 @@ TEST_F(ResumeIndexTest, AnAgreedSealListsTheGameUnderTheTypedName) {
   EXPECT_EQ(index[1].m_nSeatCount, 2);
 }
 
-TEST_F(ResumeIndexTest, ASealWithoutAnAnswerKeepsTheDefaultName) {
+TEST_F(ResumeIndexTest, CancellingTheNameKeepsTheDefault) {
   SeatPlayers(0);
-  CResumeManager().SaveGame(0);  // no name dialog: as if cancelled
+  m_ui.OnModal("请输入续盘名称", [&](HWND dialog) {
+    ::SetWindowText(m_ui.FindById(dialog, IDC_INPUT_NAME), "不要");
+    m_ui.Key(VK_ESCAPE);
+  });
+  CResumeManager().SaveGame(0);
   const auto index = ReadIndexFile();
   ASSERT_EQ(index.size(), 1u);
   EXPECT_EQ(index[0].m_strGameName, "A_B_");
@@ -141,6 +153,7 @@ TEST_F(ResumeIndexTest, AFailedSealKeepsTheEarlierIndexAndWritesNoRecord) {
   WriteIndex({Entry("earlier.gor", "旧局")});
   const std::string before = TempDir::Read(IndexPath());
   AtomicFile::SetBeforeReplaceHook([](const std::string&) { throw CFileException(CFileException::diskFull); });
+  m_ui.OnModal("请输入续盘名称", [&](HWND dialog) { m_ui.ClickChild(dialog, IDOK); });
   m_ui.AnswerMessageBox("保存失败", IDOK);
   CResumeManager().SaveGame(0);
   AtomicFile::SetBeforeReplaceHook(nullptr);

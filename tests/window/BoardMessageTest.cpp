@@ -221,6 +221,8 @@ TEST_F(BoardMessageTest, GameEndsSaveTheGame) {
     std::vector<BYTE> body(8, 0);
     body[5] = 1;                                 // the seal's agree; not read by the others
     if (c.type == TYPE_TIMEOUT) ExpectBoxes(1);  // "超时判输"
+    if (c.type == TYPE_SEALANSWER)               // the sealed game's name, left as proposed
+      m_ui.OnModal("请输入续盘名称", [&](HWND dialog) { m_ui.ClickChild(dialog, IDOK); });
     PostRaw(c.type, body.data(), DWORD(body.size()));
     EXPECT_EQ(g_nGameState, c.stateAfter);
     EXPECT_EQ(CountRecordFiles(), before + 1);
