@@ -126,7 +126,8 @@ TEST_P(StaleHoverTest, NoMoveOnceTheGameHasEnded) {
       Post(TYPE_TIMEOUT, TimeoutBody{});
       break;
     default: {
-      // no game now: the start notice opens
+      // The sealed game's name, left as proposed; then, no game now: the start notice opens.
+      m_ui.OnModal("请输入续盘名称", [&](HWND dialog) { m_ui.ClickChild(dialog, IDOK); });
       SealAnswerBody seal;
       seal.m_nAgree = 1;
       Post(TYPE_SEALANSWER, seal);
