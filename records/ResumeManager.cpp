@@ -12,7 +12,9 @@
 #include "platform/base/FixedString.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
+#include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/sys/FileApi.h"
 #include "records/DialogInput.h"
 #include "table/PlayerManager.h"
 #include "wire/GameBodies.h"
@@ -140,13 +142,15 @@ bool CResumeManager::FillRecord(GameRecord& record) {
 }
 
 bool CResumeManager::ChoosePath(SHORT mode, CString& path) {
-  RecordHooks& hooks = GetRecordHooks();
+  // The save-as dialog, in the record folder; OK puts the current directory back as it was.
   const auto choose = [&](const char* defaultExt, const CString& fileName) {
-    if (!hooks.chooseSavePath) return false;
-    CString chosen;
-    if (!hooks.chooseSavePath(defaultExt, fileName, chosen) || chosen.IsEmpty()) return false;
-    path = chosen;
-    return true;
+    const CString before = GetCurrentDirectoryString();
+    CFileDialog dialog(FALSE, defaultExt, fileName, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kRecordFilter);
+    dialog.m_ofn.strInitialDir = g_strManualPath;
+    if (dialog.DoModal() != IDOK) return false;
+    SetCurrentDirectory(before);
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
   };
   if (mode == 2) return choose("gor", CleanFileNamePart(MakeGameName(true)) + ".gor");
   if (mode != 1) return false;

@@ -34,13 +34,11 @@ constexpr const char* kResumeIndexName = "resumesGoManager.dat";
 // The filter of the record file dialogs.
 constexpr const char* kRecordFilter = "Go Files (*.gor)|*.gor|All Files (*.*)|*.*||";
 
-// What the record code asks of the windows above it. The game window installs these; members
-// left empty save nothing (chooseSavePath) or read 0 (clock).
+// What the record code asks of the windows above it. The game window installs it; left empty, the
+// time limits read 0.
 struct RecordHooks {
   // The clock control's basic time, spare time setting, period length and period count.
   std::function<void(SHORT& basic, SHORT& spare, SHORT& periodLength, SHORT& periodCount)> clock;
-  // A save-as file dialog: true with the chosen path after OK, false after Cancel.
-  std::function<bool(const char* defaultExt, const char* fileName, CString& path)> chooseSavePath;
 };
 RecordHooks& GetRecordHooks();
 

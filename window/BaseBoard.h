@@ -31,8 +31,9 @@ class CBaseBoard : public CWnd, public IGameBoard {
 
   // ---- virtual operations, in slot order ----
   virtual void ReservedA() {}
-  // Saving or loading the position through its archive form, which is empty; nothing calls it.
-  virtual void SaveOrLoad(bool) {}
+  // Saving or loading the position through its archive form, which is empty, on a "*.gor" file
+  // chosen in a file dialog; nothing calls it.
+  virtual void SaveOrLoad(bool save);
   // The piece on the point has the local player's colour.
   virtual BOOL IsOwnPiece(CBasePoint point);
   virtual BOOL ReservedB(int, int, int) { return FALSE; }

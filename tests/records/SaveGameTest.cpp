@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "net/LinkDialogs.h"
+#include "platform/base/Cp936.h"
+#include "platform/mfc/FileDialog.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/FileApi.h"
 #include "tests/records/RecordTable.h"
 
 namespace {
@@ -99,28 +102,39 @@ TEST_F(SaveGameTest, AskingAndSaveAsGoThroughTheFileDialog) {
     asked.push_back(std::string(text) + "|" + yes + "|" + no);
     return agree;
   };
-  std::vector<std::string> dialogs;
-  CString chosen;
-  GetRecordHooks().chooseSavePath = [&](const char* ext, const char* name, CString& path) {
-    dialogs.push_back(std::string(ext ? ext : "-") + "|" + name);
-    path = chosen;
-    return !chosen.IsEmpty();
-  };
   g_nSaveType = 2;
-  CResumeManager().SaveGame(1);  // refused
+  CResumeManager().SaveGame(1);  // refused: no file dialog
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], std::string("本局游戏结束，您要保存棋局么？|保存|放弃"));
-  EXPECT_TRUE(dialogs.empty());
+
   agree = true;
+  std::string offered, folder;
+  m_ui.OnModal("另存为", [&](HWND dialog) {
+    offered = GetWindowTextString(m_ui.FindById(dialog, IDC_FILE_NAME));
+    folder = GetWindowTextString(m_ui.FindById(dialog, IDC_FILE_FOLDER));
+    m_ui.ClickChild(dialog, IDCANCEL);
+  });
   CResumeManager().SaveGame(1);  // cancelled
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].rfind(std::string("-|") + m_dir.folder() + "A_B_", 0), 0u) << dialogs[0];
+  EXPECT_EQ(offered.rfind("A_B_", 0), 0u) << offered;
+  EXPECT_EQ(folder, m_dir.path());
   EXPECT_TRUE(RecordFiles().empty());
-  chosen = CString((m_dir / "chosen.gor").c_str());
+
+  // Save as: the default name without a folder; a name typed without extension gets ".gor", and
+  // the file need not exist.
+  std::filesystem::create_directory(m_dir / "sub");
+  m_ui.OnModal("另存为", [&](HWND dialog) {
+    offered = GetWindowTextString(m_ui.FindById(dialog, IDC_FILE_NAME));
+    m_ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/save-as.png");
+    ::SetWindowText(m_ui.FindById(dialog, IDC_FILE_NAME), "sub");  // a folder: opened
+    m_ui.ClickChild(dialog, IDOK);
+    ::SetWindowText(m_ui.FindById(dialog, IDC_FILE_NAME), "周末");
+    m_ui.ClickChild(dialog, IDOK);
+  });
+  const CString before = GetCurrentDirectoryString();
   CResumeManager().SaveGame(2);
-  ASSERT_EQ(dialogs.size(), 2u);
-  EXPECT_EQ(dialogs[1], "gor|A_B_.gor");
-  EXPECT_EQ(RecordFiles(), std::vector<std::string>{"chosen.gor"});
+  EXPECT_EQ(offered, "A_B_.gor");
+  EXPECT_TRUE(std::filesystem::exists(m_dir / Cp936ToUtf8("sub/周末.gor")));
+  EXPECT_EQ(GetCurrentDirectoryString(), before);
   GetLinkDialogs().verify = nullptr;
 }
 
@@ -155,10 +169,10 @@ TEST_F(SaveGameTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   g_strManualPath = m_dir.folder().c_str();
   const std::string earlier = m_dir / "chosen.gor";
   TempDir::Write(earlier, "earlier");
-  GetRecordHooks().chooseSavePath = [&](const char*, const char*, CString& path) {
-    path = earlier.c_str();
-    return true;
-  };
+  m_ui.OnModal("另存为", [&](HWND dialog) {
+    ::SetWindowText(m_ui.FindById(dialog, IDC_FILE_NAME), "chosen.gor");
+    m_ui.ClickChild(dialog, IDOK);
+  });
   AtomicFile::SetBeforeReplaceHook([](const std::string&) { throw CFileException(CFileException::diskFull); });
   m_ui.AnswerMessageBox("保存失败", IDOK);
   CResumeManager().SaveGame(2);

@@ -3,6 +3,7 @@
 
 #include "model/MoveEntry.h"
 #include "platform/com/ComError.h"
+#include "platform/mfc/FileDialog.h"
 #include "records/GameRecord.h"
 #include "tests/window/BoardTestFixture.h"
 
@@ -386,6 +387,27 @@ TEST_F(BoardMessageTest, AComErrorEndsTheHandlingAndTheEnvelopeIsStillReleased) 
   ::PostMessage(board.GetSafeHwnd(), WM_GAMEMESSAGE, reinterpret_cast<WPARAM>(envelope), 0);
   Pump();
   EXPECT_EQ(CMessageRev::LiveCount(), 0);
+}
+
+TEST_F(BoardMessageTest, SaveOrLoadGoesThroughTheFileDialog) {
+  // The position's archive form is empty, so the file is too.
+  const std::string path = m_recordFolder / "board.gor";
+  m_ui.OnModal("另存为", [&](HWND dialog) {
+    ::SetWindowText(m_ui.FindById(dialog, IDC_FILE_NAME), path.c_str());
+    m_ui.ClickChild(dialog, IDOK);
+  });
+  m_ui.AnswerMessageBox("保存成功", IDOK);
+  Board()->SaveOrLoad(true);
+  EXPECT_EQ(TempDir::Read(path), "");
+  m_ui.OnModal("打开", [&](HWND dialog) {
+    ::SetWindowText(m_ui.FindById(dialog, IDC_FILE_NAME), path.c_str());
+    m_ui.ClickChild(dialog, IDOK);
+  });
+  m_ui.AnswerMessageBox("载入成功", IDOK);
+  Board()->SaveOrLoad(false);
+  m_ui.OnModal("打开", [&](HWND dialog) { m_ui.ClickChild(dialog, IDCANCEL); });
+  Board()->SaveOrLoad(false);
+  EXPECT_EQ(m_ui.PendingAnswers(), 0u);
 }
 
 }  // namespace
