@@ -12,36 +12,37 @@
 #include "wire/MessageTypes.h"
 
 namespace {
-void RegisterTemplate() {
-  static const bool registered = [] {
-    using controls::kButtonClass;
-    controls::DialogTemplate t;
-    t.id = IDD_DIALOG_RESUME;
-    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.cx = 138;
-    t.cy = 119;
-    t.caption = "续盘窗口";
-    t.face = "宋体";
-    t.pointSize = 9;
-    t.items = {
-        {controls::kTreeViewClass, "", IDC_RESUME_TREE, 8, 8, 68, 106, WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS},
-        {kButtonClass, "请求续盘", IDC_REQUEST_RESUME, 82, 10, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
-        {kButtonClass, "棋局预览", IDC_PREVIEW, 82, 28, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-        {kButtonClass, "添加残局", IDC_ADD_ENDGAME, 82, 47, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-        {kButtonClass, "删除", IDC_DELETE_ENTRY, 82, 66, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
-        {kButtonClass, "取消", IDCANCEL, 82, 87, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
-        {kButtonClass, "", -1, 2, 2, 134, 115, BS_GROUPBOX},
-    };
-    controls::RegisterDialogTemplate(t);
-    return true;
-  }();
+controls::DialogTemplate Template() {
+  using controls::kButtonClass;
+  controls::DialogTemplate t;
+  t.id = IDD_DIALOG_RESUME;
+  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.cx = 138;
+  t.cy = 119;
+  t.caption = "续盘窗口";
+  t.face = "宋体";
+  t.pointSize = 9;
+  t.items = {
+      {controls::kTreeViewClass, "", IDC_RESUME_TREE, 8, 8, 68, 106, WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS},
+      {kButtonClass, "请求续盘", IDC_REQUEST_RESUME, 82, 10, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
+      {kButtonClass, "棋局预览", IDC_PREVIEW, 82, 28, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+      {kButtonClass, "添加残局", IDC_ADD_ENDGAME, 82, 47, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+      {kButtonClass, "删除", IDC_DELETE_ENTRY, 82, 66, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
+      {kButtonClass, "取消", IDCANCEL, 82, 87, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
+      {kButtonClass, "", -1, 2, 2, 134, 115, BS_GROUPBOX},
+  };
+  return t;
+}
+
+void RegisterTemplateOnce() {
+  static const bool registered = (controls::RegisterDialogTemplate(Template()), true);
   (void)registered;
 }
 }  // namespace
 
 CDialogResume::CDialogResume(CWnd* parent)
     : CDialog(IDD_DIALOG_RESUME, parent), m_pManager(std::make_unique<CResumeManager>()) {
-  RegisterTemplate();
+  RegisterTemplateOnce();
 }
 
 CDialogResume::~CDialogResume() = default;

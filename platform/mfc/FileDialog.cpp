@@ -14,29 +14,30 @@ namespace {
 
 constexpr UINT IDD_FILE_DIALOG = 0x7F02;
 
-void RegisterTemplate() {
-  static const bool registered = [] {
-    using namespace controls;
-    DialogTemplate t;
-    t.id = IDD_FILE_DIALOG;
-    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.cx = 240;
-    t.cy = 170;
-    t.face = "宋体";
-    t.pointSize = 9;
-    t.items = {
-        {kStaticClass, "", IDC_FILE_FOLDER, 6, 6, 228, 10, SS_LEFT | SS_NOPREFIX},
-        {kTreeViewClass, "", IDC_FILE_LIST, 6, 18, 228, 100, WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS},
-        {kStaticClass, "文件名：", -1, 6, 126, 40, 10, SS_LEFT},
-        {kEditClass, "", IDC_FILE_NAME, 50, 124, 130, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-        {kStaticClass, "文件类型：", -1, 6, 144, 40, 10, SS_LEFT},
-        {kComboBoxClass, "", IDC_FILE_TYPE, 50, 142, 130, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
-        {kButtonClass, "", IDOK, 186, 123, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {kButtonClass, "取消", IDCANCEL, 186, 141, 48, 14, BS_PUSHBUTTON | WS_TABSTOP},
-    };
-    RegisterDialogTemplate(t);
-    return true;
-  }();
+controls::DialogTemplate Template() {
+  using namespace controls;
+  DialogTemplate t;
+  t.id = IDD_FILE_DIALOG;
+  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.cx = 240;
+  t.cy = 170;
+  t.face = "宋体";
+  t.pointSize = 9;
+  t.items = {
+      {kStaticClass, "", IDC_FILE_FOLDER, 6, 6, 228, 10, SS_LEFT | SS_NOPREFIX},
+      {kTreeViewClass, "", IDC_FILE_LIST, 6, 18, 228, 100, WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS},
+      {kStaticClass, "文件名：", -1, 6, 126, 40, 10, SS_LEFT},
+      {kEditClass, "", IDC_FILE_NAME, 50, 124, 130, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+      {kStaticClass, "文件类型：", -1, 6, 144, 40, 10, SS_LEFT},
+      {kComboBoxClass, "", IDC_FILE_TYPE, 50, 142, 130, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {kButtonClass, "", IDOK, 186, 123, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {kButtonClass, "取消", IDCANCEL, 186, 141, 48, 14, BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  return t;
+}
+
+void RegisterTemplateOnce() {
+  static const bool registered = (controls::RegisterDialogTemplate(Template()), true);
   (void)registered;
 }
 
@@ -74,7 +75,7 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& name) 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
                          CWnd* parent)
     : CDialog(IDD_FILE_DIALOG, parent), m_bOpen(openFileDialog), m_strDefExt(defaultExt), m_strFileName(fileName) {
-  RegisterTemplate();
+  RegisterTemplateOnce();
   m_ofn.Flags = flags;
   // "text|patterns|text|patterns||"
   CString rest(filter);
