@@ -9,8 +9,11 @@
 #include "dialogs/NoticeDialog.h"
 #include "dialogs/StandInNotice.h"
 #include "model/GlobalState.h"
+#include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/sys/FileApi.h"
 #include "platform/ui/MessageBox.h"
+#include "records/DialogResume.h"
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "window/DialogAutoEyes.h"
@@ -38,7 +41,10 @@ void OpenDrawRequest() { ShowRequest<CDialogPeace>(); }
 
 void OpenSealRequest() { ShowStandInNotice("续盘退出", "你真的请求封盘并结束本局游戏么？"); }
 
-void OpenResume() { ShowStandInNotice("续盘", "续盘"); }
+void OpenResume() {
+  CDialogResume dialog;
+  dialog.DoModal();
+}
 
 void OpenTimeAnswer(const TimeRequestBody& proposal) {
   CString text;
@@ -66,11 +72,17 @@ void ShowTimedNotice(const CString& prompt) {
 }
 
 namespace {
-// The open-file dialog for a record; until the platform has one, a notice with its filter.
+// The open-file dialog for a record, in the record folder; the current directory stays as it was.
 bool ChooseRecordFile(CString& path) {
   path.Empty();
-  ShowStandInNotice("载入", "Go Files (*.gor)|*.gor|All Files (*.*)|*.*||");
-  return false;
+  const CString before = GetCurrentDirectoryString();
+  CFileDialog dialog(TRUE, "gor", "*.gor", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kRecordFilter);
+  dialog.m_ofn.strInitialDir = g_strManualPath;
+  const INT_PTR answer = dialog.DoModal();
+  SetCurrentDirectory(before);
+  if (answer != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "model/MoveEntry.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/FileDialog.h"
+#include "records/DialogInput.h"
+#include "records/DialogResume.h"
 #include "records/GameRecord.h"
 #include "tests/window/BoardTestFixture.h"
 
@@ -408,6 +410,48 @@ TEST_F(BoardMessageTest, SaveOrLoadGoesThroughTheFileDialog) {
   m_ui.OnModal("打开", [&](HWND dialog) { m_ui.ClickChild(dialog, IDCANCEL); });
   Board()->SaveOrLoad(false);
   EXPECT_EQ(m_ui.PendingAnswers(), 0u);
+}
+
+TEST_F(BoardMessageTest, AnAdjournedGameResumesToTheSamePosition) {
+  // A local game of six moves with a capture, sealed: its record and its index entry are written.
+  BeginGame();
+  const SHORT moves[][2] = {{3, 3}, {3, 4}, {15, 15}, {4, 3}, {16, 16}, {2, 3}};
+  for (int i = 0; i < 6; ++i) PostMove(2, static_cast<SHORT>(i % 2), moves[i][0], moves[i][1], static_cast<SHORT>(i / 2 + 1));
+  Pump();
+  const auto before = Position()->GetBoardMap();
+  std::set<PointCode> stones;
+  for (const auto& [code, piece] : before) stones.insert(code);
+  m_ui.OnModal("请输入续盘名称", [&](HWND dialog) {
+    ::SetWindowText(m_ui.FindById(dialog, IDC_INPUT_NAME), "周末");
+    m_ui.ClickChild(dialog, IDOK);
+  });
+  SealAnswerBody seal;
+  seal.m_nAgree = 1;
+  Post(TYPE_SEALANSWER, seal);
+  ASSERT_EQ(CountRecordFiles(), 1);
+  ASSERT_TRUE(HasResumeIndex());
+  // A new game clears the board.
+  Post(TYPE_NEWGAME, NewGameBody{});
+  Position()->Reset();
+  ASSERT_TRUE(Position()->GetBoardMap().empty());
+
+  // The resume dialog lists it under its name; the request replays it silently.
+  std::vector<std::string> listed;
+  m_ui.OnModal("续盘窗口", [&](HWND dialog) {
+    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(m_ui.FindById(dialog, IDC_RESUME_TREE)));
+    for (HTREEITEM h = tree->GetRootItem(); h; h = tree->GetNextSiblingItem(h)) listed.push_back(tree->GetItemText(h).str());
+    tree->SelectItem(tree->GetRootItem());
+    m_ui.ClickChild(dialog, IDC_REQUEST_RESUME);
+  });
+  m_sounds.clear();
+  CDialogResume().DoModal();
+  Pump();
+  EXPECT_EQ(listed, std::vector<std::string>{"周末"});
+  std::set<PointCode> after;
+  for (const auto& [code, piece] : Position()->GetBoardMap()) after.insert(code);
+  EXPECT_EQ(after, stones);
+  EXPECT_EQ(g_nGameState, 2);
+  EXPECT_TRUE(m_sounds.empty()) << "the replay makes no sound";
 }
 
 }  // namespace
