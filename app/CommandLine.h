@@ -12,8 +12,10 @@ struct CMirevoCommandLine {
   bool bEmbedding = false;    // started by COM as a local server
   bool bAutomation = false;
   ServerSwitch serverSwitch = ServerSwitch::None;
-  CString strFileName;  // the first argument that is not a switch
-  CString strCmdLine;   // the arguments joined by blanks, as the command line reads
+  CString strFileName;       // the first argument that is not a switch
+  CString strCmdLine;        // the arguments joined by blanks, as the command line reads
+  bool bHelp = false;        // --help, -h, -? or /?
+  CString strUnknownSwitch;  // the first '-' argument that is none of the above
 
   bool StartedByCom() const { return bEmbedding || bAutomation; }
 };
@@ -22,5 +24,11 @@ struct CMirevoCommandLine {
 // "/regserver"). A path such as /tmp/RegServer is a path. The registration switches count only as
 // the last argument: anything after them makes the start a normal one.
 CMirevoCommandLine ParseMirevoCommandLine(const std::vector<CString>& args);
+// How the program is started, in one line (without the program's name and the line end).
+extern const char* const kUsage;
+// A command line that gives the program nothing to do (empty, --help, an unknown switch) is answered
+// here: the usage (on standard output for --help, else after the error on standard error); returns
+// the exit code (0 for --help, 2 for the errors), or -1 when the program is to start.
+int AnswerUsage(const CMirevoCommandLine& cl, const char* programName);
 // The argument is '-' or '/' followed by exactly `name` (letters in any case).
 bool IsSwitch(const CString& arg, const char* name);

@@ -28,6 +28,7 @@
 #include "platform/ui/Sound.h"
 #include "res/ProgramResources.h"
 #include "shows/ShowSkins.h"
+#include "table/ProtocolSettings.h"
 #include "table/Settings.h"
 #include "window/MainView.h"
 
@@ -89,6 +90,11 @@ BOOL CMirevoApp::InitInstance() {
   std::vector<CString> args;
   for (size_t i = 1; i < m_argv.size(); ++i) args.emplace_back(m_argv[i]);
   m_cmdInfo = ParseMirevoCommandLine(args);
+  // A start with nothing to do says how the program is started rather than running unseen.
+  if (const int code = AnswerUsage(m_cmdInfo, "tavelo"); code >= 0) {
+    m_nExitCode = code;
+    return FALSE;
+  }
   // 7. The idle monitor.
   _Module.StartMonitor();
   // 8. The program's keys and the record association, at every start. The registry writes of steps
@@ -168,6 +174,11 @@ void CMirevoApp::ShowGameWindow() {
     if (!tmpl || !tmpl->OpenDocumentFile(nullptr)) return;
     auto* frame = dynamic_cast<CGameFrame*>(m_pMainWnd);
     if (!frame) return;
+    // The frame read the [protocol] settings as it was made: a malformed value is the user's to hear.
+    if (!ProtocolSettingsError().IsEmpty()) {
+      AfxMessageBox(ProtocolSettingsError(), MB_OK | MB_ICONSTOP);
+      if (m_pMainWnd != frame) return;  // closed meanwhile
+    }
     frame->ConnectServer();
   }
   m_pMainWnd->UpdateWindow();

@@ -4,24 +4,32 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/base/Debug.h"
 #include "table/IniFile.h"
 #include "table/Settings.h"
 #include "wire/ProtocolValues.h"
 
 namespace {
 bool g_bProtocolFromFile = false;
-}
+CString g_strProtocolError;
+}  // namespace
+
+const CString& ProtocolSettingsError() { return g_strProtocolError; }
 
 bool LoadProtocolValues(CIniFile& ini) {
+  g_strProtocolError.Empty();
   if (!ini.IsOpen() || !ini.FindLine(CString("[") + PROTOCOL_SECTION + "]")) return false;
   ProtocolValues values = GetProtocolValues();
   for (const char* key : {PROTOCOL_KEY_HEADERTEXT, PROTOCOL_KEY_TAILCONSTANT, PROTOCOL_KEY_CLIENTSTART,
                           PROTOCOL_KEY_COMMSTART}) {
     CString text;
     if (!ini.ReadString(PROTOCOL_SECTION, key, &text)) continue;
-    if (!ApplyProtocolSetting(values, key, text))
-      DebugPrintf("protocol setting %s ignored: malformed\n", key);
+    if (!ApplyProtocolSetting(values, key, text)) {
+      g_strProtocolError.Format("Tavelo.ini [%s] %s: 值无效，整节未用，连接用内置的值", PROTOCOL_SECTION,
+                                key);
+      std::fprintf(stderr, "tavelo: Tavelo.ini [%s] %s: malformed value; the section is not used\n",
+                   PROTOCOL_SECTION, key);
+      return true;
+    }
   }
   SetProtocolValues(values);
   g_bProtocolFromFile = true;

@@ -165,5 +165,13 @@ void CMainView::QuitFromTitle() {
 void CMainView::OpenHelpPage() {
   // The help address is a fixed field filled by the lobby: it is opened only as an http or https
   // address, handed to the browser as one argument.
-  ::ShellExecute(GetSafeHwnd(), "open", "IExplore.exe", FixedToString(g_szHelpUrl), nullptr, SW_SHOWNORMAL);
+  const CString url = FixedToString(g_szHelpUrl);
+  const auto started = reinterpret_cast<std::intptr_t>(
+      ::ShellExecute(GetSafeHwnd(), "open", "IExplore.exe", url, nullptr, SW_SHOWNORMAL));
+  // A browser that cannot be started is said, not passed over.
+  if (started <= 32 && IsWebAddress(url.GetString())) {
+    CString text;
+    text.Format("无法启动浏览器打开帮助页面：\n%s\n(需要 xdg-open 和一个浏览器)", url.GetString());
+    MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+  }
 }

@@ -11,8 +11,8 @@
 
 namespace backend {
 
-// TAVELO_BACKEND=headless|sdl chooses; without it, sdl when a display is present (DISPLAY or
-// WAYLAND_DISPLAY), else headless. Null, with `error` saying why, for another value or an sdl
+// TAVELO_BACKEND=headless|sdl chooses; without it, sdl when an X display is named (DISPLAY), else
+// headless. Null, with `error` saying why, for another value or an sdl
 // backend that cannot start: the program must not run unseen where a window was asked for.
 std::unique_ptr<ui::Backend> CreateBackend(std::string* error);
 // The screen size from TAVELO_SCREEN ("WIDTHxHEIGHT"), else 1024x768.

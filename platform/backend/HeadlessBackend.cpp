@@ -40,8 +40,7 @@ std::unique_ptr<ui::Backend> CreateHeadlessBackend() { return CreateHeadlessBack
 
 std::unique_ptr<ui::Backend> CreateBackend(std::string* error) {
   const char* which = std::getenv("TAVELO_BACKEND");
-  bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
-                 (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+  const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
   if (which && *which && std::strcmp(which, "sdl") != 0 && std::strcmp(which, "headless") != 0) {
     if (error) *error = std::string("TAVELO_BACKEND=") + which + " is not a backend: use sdl or headless";
     return nullptr;

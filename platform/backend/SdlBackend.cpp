@@ -170,6 +170,13 @@ class SdlBackend : public ui::Backend {
     // Closing a window is the program's business (WM_CLOSE), not a request to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The X11 driver only: another would run the windows where nobody sees them.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+      m_error = "DISPLAY is not set";
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       m_error = SDL_GetError();
       return false;

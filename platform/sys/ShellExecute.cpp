@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -22,14 +23,20 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
-// xdg-open with the address as its only argument. The user-interface thread does not wait for it
-// (some desktops keep it running with the browser); a small thread reaps it.
+// xdg-open with the address as its only argument. It fails at once when it finds no browser, so its
+// first moments are waited for; past them it counts as started (some desktops keep it running with
+// the browser) and a small thread reaps it.
 bool SpawnXdgOpen(const std::string& address) {
   pid_t pid = 0;
   std::string program = "xdg-open";
   std::string argument = address;
   char* argv[] = {program.data(), argument.data(), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  for (int i = 0; i < 30; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(10000);
+  }
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }

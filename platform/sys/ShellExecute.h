@@ -20,7 +20,8 @@ using HINSTANCE = HINSTANCE__*;
 // control character.
 bool IsWebAddress(const std::string& address);
 
-// Opens a web address in the browser; false (and nothing started) for anything else.
+// Opens a web address in the browser; false for anything else, and when no browser could be
+// started (no xdg-open, or it found none).
 bool OpenWebAddress(const std::string& address);
 
 // The Win32 form: the file is a web address, or a browser program ("IExplore.exe", any case) whose

@@ -122,12 +122,39 @@ TEST_F(AppStart, SecondStandAloneCopyEndsAtOnceAndLeavesTheSettings) {
   EXPECT_TRUE(first.IsOwned());
 }
 
-TEST_F(AppStart, EmptyStandAloneStartEndsAtOnce) {
-  ASSERT_TRUE(Start({}));
-  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-  EXPECT_EQ(theApp.Run(), 0);  // no window and not started by COM: the loop ends at once
-  EXPECT_TRUE(IniExists());    // the settings read at the start are saved as at any shutdown
-  EXPECT_FALSE(CNamedMutex::Exists("tavelo"));
+// A start with nothing to do answers with the usage and an exit code, and touches nothing.
+TEST_F(AppStart, StartsWithNothingToDoAnswerWithTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    bool onStdout;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {{}, 2, false, "tavelo: nothing to open: no record file, and not started by a lobby"},
+      {{"--help"}, 0, true, "usage: tavelo [RECORD.gor"},
+      {{"-h"}, 0, true, "usage: tavelo [RECORD.gor"},
+      {{"/?"}, 0, true, "usage: tavelo [RECORD.gor"},
+      {{"-x"}, 2, false, "tavelo: unknown option -x"},
+      {{"/tmp/game.gor", "--verbose"}, 2, false, "tavelo: unknown option --verbose"},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.args.empty() ? "(none)" : c.args[0];
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start(c.args)) << line;
+    const int code = theApp.ExitInstance();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << line;
+    const std::string& said = c.onStdout ? out : err;
+    EXPECT_EQ(said.substr(0, said.find('\n')).substr(0, std::strlen(c.firstLine)), c.firstLine) << line;
+    EXPECT_NE(said.find("usage: tavelo "), std::string::npos) << line;
+    EXPECT_TRUE((c.onStdout ? err : out).empty()) << line;
+    EXPECT_FALSE(IniExists()) << line;
+    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, ".gor")) << line;
+    EXPECT_FALSE(CNamedMutex::Exists("tavelo")) << line;
+  }
 }
 
 TEST_F(AppStart, ShowWindowOpensOneFrameWithTheSettings) {

@@ -214,6 +214,17 @@ TEST_F(MainViewTest, HelpOpensOnlyWebAddressesAsOneArgument) {
   EXPECT_EQ(opened[0].size(), sizeof g_szHelpUrl);
 }
 
+TEST_F(MainViewTest, HelpSaysSoWhenNoBrowserStarts) {
+  SetWebLauncherForTesting([](const std::string&) { return false; });
+  Create();
+  CopyToFixed(g_szHelpUrl, "http://help.example.com/go.html");
+  ui.AnswerMessageBox("无法启动浏览器", IDOK);
+  view->OnTitleAction(TITLE_HELP);
+  EXPECT_EQ(ui.PendingAnswers(), 0u);
+  ASSERT_FALSE(ui.MessageBoxes().empty());
+  EXPECT_NE(ui.MessageBoxes().back().text.find("http://help.example.com/go.html"), std::string::npos);
+}
+
 TEST_F(MainViewTest, WebPaneAddressIsBuiltWithinItsBounds) {
   std::memset(g_szGameAdvUrl, 'x', sizeof g_szGameAdvUrl);  // no terminator
   Create();
