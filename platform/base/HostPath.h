@@ -7,6 +7,15 @@
 
 #include "platform/base/CString.h"
 
+// Text that goes out to the host and comes back (paths, the registry file) keeps its exact bytes:
+// a character that code page 936 cannot hold ("ñ", "ß", an emoji) is carried in the program's
+// CP936 as an escape of three double-byte cells in the code page's user-defined area, which no
+// conversion table maps, instead of turning into '?'. Such text shows as unknown characters.
+CString FromHostText(std::string_view utf8);
+std::string ToHostText(std::string_view cp936);
+// True when the UTF-8 text needs escapes in CP936.
+bool NeedsHostEscapes(std::string_view utf8);
+
 // The on-disk (UTF-8, slash-separated) form of a program path. Trail bytes of double-byte
 // characters are never taken for separators.
 std::string ToHostPath(std::string_view cp936);

@@ -17,8 +17,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/base/Cp936.h"
 #include "platform/base/Debug.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/DesktopEntry.h"
 
@@ -164,16 +164,16 @@ HiveData Load(Hive hive) {
   while (std::getline(in, line)) {
     const std::vector<std::string> f = SplitTabs(line);
     if (f[0] == "K" && f.size() == 2) {
-      const std::string path = Utf8ToCp936(Unescape(f[1]));
+      const std::string path = FromHostText(Unescape(f[1])).str();
       Key& k = data[Lower(path)];
       if (k.path.empty()) k.path = path;
       current = &k;
     } else if (current && (f[0] == "S" || f[0] == "D") && f.size() == 3) {
       Value v;
-      v.name = Utf8ToCp936(Unescape(f[1]));
+      v.name = FromHostText(Unescape(f[1])).str();
       if (f[0] == "S") {
         v.type = REG_SZ;
-        v.data = Utf8ToCp936(Unescape(f[2]));
+        v.data = FromHostText(Unescape(f[2])).str();
       } else {
         v.type = REG_DWORD;
         const DWORD d = static_cast<DWORD>(std::strtoul(f[2].c_str(), nullptr, 10));
@@ -188,14 +188,14 @@ HiveData Load(Hive hive) {
 bool Save(Hive hive, const HiveData& data) {
   std::ostringstream out;
   for (const auto& [lower, key] : data) {
-    out << "K\t" << Escape(Cp936ToUtf8(key.path)) << "\n";
+    out << "K\t" << Escape(ToHostText(key.path)) << "\n";
     for (const auto& [vlower, v] : key.values) {
       if (v.type == REG_DWORD) {
         DWORD d = 0;
         std::memcpy(&d, v.data.data(), std::min(v.data.size(), sizeof(d)));
-        out << "D\t" << Escape(Cp936ToUtf8(v.name)) << "\t" << d << "\n";
+        out << "D\t" << Escape(ToHostText(v.name)) << "\t" << d << "\n";
       } else {
-        out << "S\t" << Escape(Cp936ToUtf8(v.name)) << "\t" << Escape(Cp936ToUtf8(v.data)) << "\n";
+        out << "S\t" << Escape(ToHostText(v.name)) << "\t" << Escape(ToHostText(v.data)) << "\n";
       }
     }
   }

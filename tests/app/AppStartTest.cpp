@@ -8,6 +8,7 @@
 #include "app/MirevoApp.h"
 #include "app/StartGame.h"
 #include "model/GlobalState.h"
+#include "platform/base/HostPath.h"
 #include "platform/com/ComApi.h"
 #include "platform/com/ComPtr.h"
 #include "platform/sock/UiSockLoop.h"
@@ -22,6 +23,7 @@
 #include "platform/base/FixedString.h"
 #include "platform/base/Cp936.h"
 #include "platform/base/HostPath.h"
+#include "table/Settings.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
@@ -96,6 +98,25 @@ TEST_F(AppStart, RegistrationSwitchesEndTheStart) {
   EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID\\{3C276379-852A-406D-98F4-060ED003C5CF}"));
   theApp.ExitInstance();
   EXPECT_FALSE(IniExists());
+}
+
+// A program folder whose name code page 936 cannot hold: the registration names the program with
+// its exact bytes, and the settings are saved beside it.
+TEST_F(AppStart, AFolderNameCp936CannotHoldIsKeptExactly) {
+  const std::string folder = m_dir /
+                             "pe\xC3\xB1"
+                             "a \xF0\x9F\x98\x80";
+  std::filesystem::create_directory(folder);
+  SetModulePathForTesting(FromHostPath(folder + "/tavelo").GetString());
+  ASSERT_FALSE(Start({"-RegServer"}));
+  CString path;
+  ASSERT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{3C276379-852A-406D-98F4-060ED003C5CF}\\LocalServer32",
+                           nullptr, &path));
+  EXPECT_EQ(ToHostPath(path.str()), folder + "/tavelo");
+  theApp.ExitInstance();
+  ASSERT_TRUE(LoadSettings());
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Tavelo.ini"));
 }
 
 TEST_F(AppStart, PathNamedLikeASwitchIsAStandAloneStart) {

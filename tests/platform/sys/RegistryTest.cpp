@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sys/Registry.h"
 #include "platform/base/Cp936.h"
+#include "platform/base/HostPath.h"
 #include "platform/sys/DesktopEntry.h"
+#include "platform/sys/Registry.h"
 #include "tests/platform/sys/SysTestSupport.h"
 
 namespace {
@@ -50,6 +50,24 @@ TEST_F(RegistryTest, KeysAndValuesPersistAndIgnoreCase) {
   std::ifstream in(m_dir.path() + "/reg/HKLM.reg");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find(Cp936ToUtf8(path)), std::string::npos);
+}
+
+// A program folder whose name CP936 cannot hold: the value that names it comes back from the file
+// with the host's exact bytes, as another process reads it.
+TEST_F(RegistryTest, AValueNamingAFolderCp936CannotHoldKeepsItsBytes) {
+  const CString program = FromHostPath("/home/pe\xC3\xB1" "a/\xF0\x9F\x98\x80/tavelo");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "CLSID\\{x}\\LocalServer32", &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.GetString()),
+                          static_cast<DWORD>(program.GetLength() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  CString back;
+  ASSERT_TRUE(RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{x}\\LocalServer32", nullptr, &back));
+  EXPECT_EQ(ToHostPath(back.str()), "/home/pe\xC3\xB1" "a/\xF0\x9F\x98\x80/tavelo");
+  std::ifstream in(m_dir.path() + "/reg/HKCR.reg");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("/home/pe\xC3\xB1" "a/\xF0\x9F\x98\x80/tavelo"), std::string::npos);
 }
 
 TEST_F(RegistryTest, DefaultValuesQueriesAndDeletion) {
@@ -101,9 +119,11 @@ TEST(RegistryFolder, IsTheUsersOwnAndNeverASharedOne) {
   const DWORD one = 1;
   auto write = [&] {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\x", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\x", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
       return false;
-    const bool ok = RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4) == ERROR_SUCCESS;
+    const bool ok =
+        RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
   };

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,7 @@ namespace {
 
 Display* g_x = nullptr;
 pid_t g_wm = 0;
+bool g_wmMaps = false;
 std::unique_ptr<ui::Backend> g_backend;
 
 struct Seen {
@@ -218,6 +220,31 @@ void SendToRoot(Window w, const char* message, long l0) {
 
 bool WindowManagerRuns() { return !Utf8Property(DefaultRootWindow(g_x), "_NET_SUPPORTING_WM_CHECK").empty(); }
 
+// A window manager that has just started can drop a map request: a window of our own is mapped
+// (again, until it is) before the tests' windows come.
+bool WindowManagerMaps() {
+  Window probe = XCreateSimpleWindow(g_x, DefaultRootWindow(g_x), 0, 0, 10, 10, 0, 0, 0);
+  XSelectInput(g_x, probe, StructureNotifyMask);
+  bool mapped = false;
+  SteadyClock clock;
+  const std::uint64_t end = clock.NowMs() + 10000;
+  while (!mapped && clock.NowMs() < end) {
+    XMapWindow(g_x, probe);
+    XFlush(g_x);
+    const std::uint64_t retry = clock.NowMs() + 300;
+    XEvent ev;
+    while (!mapped && clock.NowMs() < retry) {
+      if (XCheckTypedWindowEvent(g_x, probe, MapNotify, &ev))
+        mapped = true;
+      else
+        usleep(10000);
+    }
+  }
+  XDestroyWindow(g_x, probe);
+  XSync(g_x, False);
+  return mapped;
+}
+
 std::uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 class SdlSmoke : public ::testing::Test {
@@ -234,6 +261,7 @@ class SdlSmoke : public ::testing::Test {
       std::uint64_t end = clock.NowMs() + 10000;
       while (g_wm && !WindowManagerRuns() && clock.NowMs() < end) usleep(20000);
     }
+    if (WindowManagerRuns()) g_wmMaps = WindowManagerMaps();
     g_backend = backend::CreateSdlBackend();
     if (g_backend) ui::SetBackend(g_backend.get());
   }
@@ -253,6 +281,7 @@ class SdlSmoke : public ::testing::Test {
   void SetUp() override {
     if (!g_x) GTEST_SKIP() << "needs TAVELO_SMOKE=1 and a display";
     ASSERT_TRUE(WindowManagerRuns()) << "no window manager (openbox) could be started";
+    ASSERT_TRUE(g_wmMaps) << "the window manager maps no window";
     ASSERT_NE(g_backend, nullptr);
     g_seen = Seen{};
     WNDCLASS wc{};
