@@ -25,6 +25,15 @@ void PushInput(Entry e) {
   s.queue.push_back(std::move(e));
 }
 
+// An entry of input or of a report about a top-level window (null: none in particular).
+Entry WindowEntry(EntryKind kind, HWND top, POINT pt) {
+  Entry e;
+  e.kind = kind;
+  e.msg.pt = pt;
+  e.relativeTo = top;
+  return e;
+}
+
 bool PointInWindow(Wnd& w, POINT screen) {
   POINT o = WindowOriginOnScreen(w);
   int x = screen.x - o.x, y = screen.y - o.y;
@@ -428,29 +437,13 @@ SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 namespace ui {
 
-void InjectMouseMove(POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseMove;
-  e.msg.pt = screen;
-  PushInput(e);
-}
+void InjectMouseMove(POINT screen) { InjectMouseMoveIn(nullptr, screen); }
 
 void InjectMouseButton(MouseButton button, bool down, POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseButton;
-  e.button = button;
-  e.down = down;
-  e.msg.pt = screen;
-  PushInput(e);
+  InjectMouseButtonIn(nullptr, button, down, screen);
 }
 
-void InjectMouseWheel(int delta, POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseWheel;
-  e.value = delta;
-  e.msg.pt = screen;
-  PushInput(e);
-}
+void InjectMouseWheel(int delta, POINT screen) { InjectMouseWheelIn(nullptr, delta, screen); }
 
 void InjectKey(UINT vk, bool down) {
   Entry e;
@@ -471,47 +464,24 @@ void InjectCp936Text(const std::string& bytes) {
   }
 }
 
-void InjectMouseMoveIn(HWND top, POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseMove;
-  e.msg.pt = screen;
-  e.relativeTo = top;
-  PushInput(e);
-}
+void InjectMouseMoveIn(HWND top, POINT screen) { PushInput(WindowEntry(EntryKind::MouseMove, top, screen)); }
 
 void InjectMouseButtonIn(HWND top, MouseButton button, bool down, POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseButton;
+  Entry e = WindowEntry(EntryKind::MouseButton, top, screen);
   e.button = button;
   e.down = down;
-  e.msg.pt = screen;
-  e.relativeTo = top;
   PushInput(e);
 }
 
 void InjectMouseWheelIn(HWND top, int delta, POINT screen) {
-  Entry e;
-  e.kind = EntryKind::MouseWheel;
+  Entry e = WindowEntry(EntryKind::MouseWheel, top, screen);
   e.value = delta;
-  e.msg.pt = screen;
-  e.relativeTo = top;
   PushInput(e);
 }
 
-void InjectActivate(HWND top) {
-  Entry e;
-  e.kind = EntryKind::Activate;
-  e.relativeTo = top;
-  PushInput(e);
-}
+void InjectActivate(HWND top) { PushInput(WindowEntry(EntryKind::Activate, top, POINT{})); }
 
-void InjectWindowMoved(HWND top, POINT topLeft) {
-  Entry e;
-  e.kind = EntryKind::Moved;
-  e.msg.pt = topLeft;
-  e.relativeTo = top;
-  PushInput(e);
-}
+void InjectWindowMoved(HWND top, POINT topLeft) { PushInput(WindowEntry(EntryKind::Moved, top, topLeft)); }
 
 void SetCloseRequestHandler(CloseRequestHandler handler) { State().closeHandler = handler; }
 

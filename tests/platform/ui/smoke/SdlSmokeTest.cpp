@@ -148,32 +148,28 @@ bool Geometry(Window w, RECT* out) {
   return true;
 }
 
-long WmState(Window w) {
-  Atom type = 0;
+// The first 32-bit item of a window's property, or -1.
+long FirstLong(Window w, Atom prop, Atom type) {
+  Atom actual = 0;
   int format = 0;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
-  long state = -1;
-  Atom prop = XInternAtom(g_x, "WM_STATE", False);
-  if (XGetWindowProperty(g_x, w, prop, 0, 2, False, prop, &type, &format, &n, &after, &data) == Success &&
+  long value = -1;
+  if (XGetWindowProperty(g_x, w, prop, 0, 1, False, type, &actual, &format, &n, &after, &data) == Success &&
       data && n > 0)
-    state = reinterpret_cast<long*>(data)[0];
+    value = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
-  return state;
+  return value;
+}
+
+long WmState(Window w) {
+  const Atom state = XInternAtom(g_x, "WM_STATE", False);
+  return FirstLong(w, state, state);
 }
 
 Window TransientFor(Window w) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window owner = 0;
-  if (XGetWindowProperty(g_x, w, XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                         &data) == Success &&
-      data && n == 1)
-    owner = reinterpret_cast<Window*>(data)[0];
-  if (data) XFree(data);
-  return owner;
+  const long owner = FirstLong(w, XA_WM_TRANSIENT_FOR, XA_WINDOW);
+  return owner < 0 ? 0 : static_cast<Window>(owner);
 }
 
 // Where the window (its frame, a child of the root) stands in the stacking order, bottom 0.
