@@ -52,16 +52,17 @@ class RunSmokeTest : public ::testing::Test {
     if (m_display) XCloseDisplay(m_display);
   }
 
-  // Where the view's client origin is on the display: the offset at which both avatar areas (left
-  // empty until the shows come) match the skin background, their frames and a margin around them
-  // included, so that only the true offset matches.
+  // Where the view's client origin is on the display: the offset at which the upper halves of both
+  // avatar areas (empty without an avatar; the show buttons sit in the lower half) match the skin
+  // background, their frames and a margin around them included, so that only the true offset
+  // matches.
   bool FindView(const e2e::Picture& shot, POINT* origin) const {
     const RECT areas[] = {m_skin.Rect("topshowrect"), m_skin.Rect("bottomshowrect")};
     for (int dy = -40; dy <= 40; ++dy) {
       for (int dx = -20; dx <= 20; ++dx) {
         int same = 0, total = 0;
         for (const RECT& r : areas) {
-          for (int y = r.top - 6; y < r.bottom + 6; y += 2) {
+          for (int y = r.top - 6; y < (r.top + r.bottom) / 2; y += 2) {
             for (int x = r.left - 6; x < r.right + 6; x += 2) {
               ++total;
               if (shot.Contains(x + dx, y + dy) && shot.At(x + dx, y + dy) == m_back.At(x, y)) ++same;
