@@ -1,10 +1,15 @@
 // The game window's program: the framework runs the application object theApp.
+#include <malloc.h>
+
 #include "app/CommandLine.h"
 #include "app/MirevoApp.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
 int main(int argc, char** argv) {
+  // Pixel buffers of a window's size come and go with paints: each is mapped on its own, so that a
+  // freed one goes back to the system at once instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
   // A run that opens a window looks its fonts up while the screen starts.

@@ -2,7 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +104,34 @@ const FaceFile& FindFace(Family f) {
   return cache.emplace(f, out).first->second;
 }
 
+// A font file mapped once for the whole run: the faces of every size read the same pages, so the
+// process holds them once. Null when the file cannot be read.
+struct MappedFile {
+  const FT_Byte* base = nullptr;
+  FT_Long size = 0;
+};
+std::map<std::string, MappedFile>& FontFiles() {
+  static std::map<std::string, MappedFile> files;
+  return files;
+}
+const MappedFile& MapFontFile(const std::string& path) {
+  std::map<std::string, MappedFile>& files = FontFiles();
+  auto it = files.find(path);
+  if (it != files.end()) return it->second;
+  MappedFile m;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (p != MAP_FAILED) {
+      m.base = static_cast<const FT_Byte*>(p);
+      m.size = static_cast<FT_Long>(st.st_size);
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  return files.emplace(path, m).first->second;
+}
+
 // CP936 face names, spelled as bytes so that this file means the same under any execution charset.
 bool IsFace(std::string_view name, std::u8string_view utf8) {
   return name == Utf8ToCp936(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
@@ -191,8 +223,9 @@ std::shared_ptr<Font> MakeFont(const FontSpec& spec, bool allowFallback) {
   f->half = spec.width > 0 ? spec.width : std::max(1, em / 2);
   const int emX = spec.width > 0 ? 2 * spec.width : em;
   const FaceFile& file = FindFace(f->family);
-  if (Library() && !file.path.empty() &&
-      FT_New_Face(Library(), file.path.c_str(), file.index, &f->face) == 0) {
+  const MappedFile* mapped = file.path.empty() ? nullptr : &MapFontFile(file.path);
+  if (Library() && mapped && mapped->base &&
+      FT_New_Memory_Face(Library(), mapped->base, mapped->size, file.index, &f->face) == 0) {
     FT_Set_Pixel_Sizes(f->face, static_cast<FT_UInt>(emX), static_cast<FT_UInt>(em));
   } else {
     f->face = nullptr;
@@ -325,6 +358,7 @@ void Prepare(const FontSpec& spec) {
   {
     std::lock_guard<std::mutex> lock(EngineMutex());
     FaceCache();
+    FontFiles();
     FontCache();
     FinishFontconfigAtExit();
   }
