@@ -11,6 +11,7 @@
 #include "platform/base/CString.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/NamedMutex.h"
+#include "social/HeadPictureLibrary.h"
 
 // The lobby's person-list column titles (SetListHead); nothing reads them.
 struct ListHead {
@@ -36,7 +37,11 @@ class CMirevoApp : public CWinApp {
   void OnAppAbout();
   // Plays the "WAVE" resource `id` from memory, asynchronously (the board's sounds 501 to 504).
   void PlayWaveResource(UINT id);
-  BOOL LoadHeadPictures() { return TRUE; }
+  BOOL LoadHeadPictures() {
+    GetHeadPictures().EnsureLoaded();
+    return TRUE;
+  }
+  HeadPictureLibrary& GetHeadPictures() { return GetHeadPictureLibrary(); }
 
   // ShowWindow's work: shows the window when there is one; otherwise loads the settings, creates
   // the document, the main frame and its view, and has the frame connect.

@@ -6,10 +6,13 @@
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
 #include "model/GlobalState.h"
+#include "net/MainFrame.h"
 #include "platform/base/FixedString.h"
+#include "social/BaseChatView.h"
 #include "table/PersonRecord.h"
 #include "table/PlayerManager.h"
 #include "window/LocalTable.h"
+#include "window/MainView.h"
 
 StartGameHooks& GetStartGameHooks() {
   static StartGameHooks hooks;
@@ -447,12 +450,24 @@ HRESULT CStartGame::Join_Team(GAMESTR* username, LONG joined_id) {
   return S_OK;
 }
 
+namespace {
+// The chat pane of the main frame's view; null without a main frame.
+CBaseChatView* ChatPane() {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+  auto* view = frame ? dynamic_cast<CMainView*>(frame->GetMainView()) : nullptr;
+  return view ? view->GetChatView() : nullptr;
+}
+}  // namespace
+
 HRESULT CStartGame::SetAdvMessage(BIG_GAMESTR* chatinfo, SHORT, GAMESTR* linkstr, BIG_GAMESTR* chatstr) {
-  StartGameHooks& hooks = GetStartGameHooks();
-  if (!chatinfo || !hooks.addLinkLine) return S_OK;
-  unsigned char info[44];
-  std::memcpy(info, chatinfo->str, sizeof(info));
-  hooks.addLinkLine(info, Text(linkstr), chatstr ? FixedToString(chatstr->str) : CString());
+  CBaseChatView* pane = ChatPane();
+  if (!chatinfo || !pane) return S_OK;
+  ChatInfo info;
+  std::memcpy(&info, chatinfo->str, sizeof(info));
+  // The lobby's font face need not be terminated.
+  info.m_szFontFace[sizeof(info.m_szFontFace) - 1] = '\0';
+  const CString chat = chatstr ? FixedToString(chatstr->str) : CString();
+  pane->GetChatImp().AddLinkLine(&info, Text(linkstr), chat);
   return S_OK;
 }
 
@@ -479,11 +494,14 @@ HRESULT CStartGame::SetMyID(LONG id) {
 }
 
 HRESULT CStartGame::ShowInstantMessage(LONG, LONG, BIG_GAMESTR* message, SHORT) {
-  StartGameHooks& hooks = GetStartGameHooks();
-  if (!message || !hooks.addInstantMessage) return S_OK;
+  CBaseChatView* pane = ChatPane();
+  if (!message || !pane) return S_OK;
   char text[200];
   CopyToFixed(text, FixedToString(message->str));
-  hooks.addInstantMessage(text);
+  ChatInfo info;
+  info.m_crColor = RGB(255, 0, 0);
+  info.m_nStyle[0] = info.m_nStyle[1] = 1;
+  pane->GetChatImp().AddReceivedLine(&info, text);
   return S_OK;
 }
 

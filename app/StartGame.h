@@ -81,14 +81,9 @@ class CStartGame final : public IStartGame,
 // The class object of StartGame; it lives for the whole process.
 IClassFactory* GetStartGameClassFactory();
 
-// What the lobby's calls reach in the game window: the chat pane (set by the pane's owner once the
-// window has one; without them the lines are dropped, as without a main frame) and the
-// confirmation dialog of Join_Team (a yes/no message box until the dialog's owner sets it).
+// What the lobby's calls reach in the game window beyond its panes: the confirmation dialog of
+// Join_Team (a yes/no message box until the dialog's owner sets it).
 struct StartGameHooks {
-  // The first 44 bytes of the lobby's chat description, the link text and the chat text.
-  std::function<void(const unsigned char* chatInfo, const char* link, const char* chat)> addLinkLine;
-  // A red line received from the lobby (at most 199 characters).
-  std::function<void(const char* text)> addInstantMessage;
   // Asks the user to join a team (the confirmation dialog); true when accepted.
   std::function<bool(const char* question)> confirmJoinTeam;
 };

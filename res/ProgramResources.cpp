@@ -1,7 +1,9 @@
 #include "res/ProgramResources.h"
 
 #include <cstring>
+#include <iterator>
 
+#include "platform/mfc/Menu.h"
 #include "platform/sys/Resources.h"
 #include "res/CountingTemplates.h"
 #include "res/DialogTemplates.h"
@@ -23,6 +25,14 @@ const StringEntry kStrings[] = {
     {IDS_BTN_LOAD, "载入"},
 };
 
+// The person list's popup menu: one popup holding the three items.
+const MENUTEMPLATEITEM kPersonMenu[] = {
+    {MF_POPUP | MF_END, 0, "POPUP"},
+    {MF_STRING, ID_MENU_FRIEND, "朋友"},
+    {MF_STRING, ID_MENU_2, "MENUID_2"},
+    {MF_STRING | MF_END, ID_MENU_3, "MENUID_3"},
+};
+
 LPCSTR PlatformType(const char* type) {
   if (std::strcmp(type, "BITMAP") == 0) return RT_BITMAP;
   if (std::strcmp(type, "ICON") == 0) return RT_ICON;
@@ -37,4 +47,5 @@ void RegisterProgramResources() {
   for (const StringEntry& s : kStrings) RegisterResourceString(static_cast<UINT>(s.id), s.text);
   RegisterCountingTemplates();
   RegisterDialogTemplates();
+  RegisterMenuResource(IDR_PERSONMENU, kPersonMenu, std::size(kPersonMenu));
 }

@@ -77,3 +77,13 @@ constexpr int IDC_TOTALMINUTES = 1005;
 constexpr int IDC_TOTALSECONDS = 1006;
 constexpr int IDC_UNDOCOUNT = 1008;     // time dialog: undo requests
 constexpr int IDC_COUNTDOWN = 1016;     // the count line
+
+// The person list's popup menu and its items.
+constexpr int IDR_PERSONMENU = 139;
+constexpr int ID_MENU_FRIEND = 32774;
+constexpr int ID_MENU_2 = 32775;
+constexpr int ID_MENU_3 = 32776;
+
+// The lobby's controls inside the two panes.
+constexpr int IDC_PERSONLISTCTRL = 32777;
+constexpr int IDC_CHATCTRL = 32784;

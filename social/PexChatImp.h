@@ -1,61 +1,72 @@
-// The chat pane's room element, which hosts the lobby's chat control. Until the control is hosted,
-// the adapter keeps the lines it is given (and writes each to the debug output), and its control
-// stand-in takes the magic-action lines.
+// The chat pane's room element: it hosts the lobby's chat control, sends what the user types as a
+// table chat line, shows the received lines and the notices others hand it, and keeps a temporary
+// log of the received chat that is deleted when the element goes.
 #pragma once
 
+#include <fstream>
 #include <vector>
 
 #include "looks/VRoomImp.h"
 #include "platform/base/CString.h"
-#include "social/ChatInfo.h"
+#include "platform/com/ComPtr.h"
+#include "platform/lobby/LobbyControls.h"
 
-// The calls the system makes on the lobby's chat control; each returns the control's HRESULT.
-class ChatControl {
- public:
-  virtual ~ChatControl() = default;
-  virtual HRESULT AddLine(ChatInfo* info, long ownLine, const char* text) = 0;
-  virtual HRESULT AddActionLine(ChatActionLine* line, long reserved) = 0;
-};
+struct PersonRecord;
 
 class CPexChatImp : public CVRoomImp {
  public:
-  CPexChatImp() = default;
-  ~CPexChatImp() override = default;
+  // The most bytes of a typed text, and of the line that goes out.
+  static constexpr int kMaxChatBytes = 400;
+
+  CPexChatImp();
+  ~CPexChatImp() override;
 
   void Initialize() override {}
   void Refresh() override {}
-  BOOL Create(CWnd* parent, CWnd* owner) override {
-    m_pParent = parent;
-    m_pOwner = owner;
-    return TRUE;
-  }
-  void MoveTo(int, int, int, int) override {}
+  BOOL Create(CWnd* parent, CWnd* owner) override;
+  void MoveTo(int x, int y, int cx, int cy) override;
 
-  // A line from somebody else (or a notice).
-  void AddReceivedLine(ChatInfo* info, const char* text);
-  void AddLine(ChatInfo* info, const char* text);
-  ChatControl* GetControl() { return &m_Control; }
+  virtual bool CreateControl(CWnd* parent);
+  virtual void OnChatEvent3() {}
+  virtual void OnChatEvent2() {}
+  virtual PersonRecord* GetMe();
+  // A received game message: TYPE_CHAT is shown and logged (1); any other type gives 0.
+  virtual int OnMessage(WORD type, DWORD length, int reserved, const BYTE* body, DWORD bodyLength);
+  // The user's line: "nickname(user name)说：text" to the server, when chat may be sent; otherwise
+  // the failure text as a red line. Nothing is shown at sending: the line comes back from the server.
+  virtual void SendChat(ChatInfo* info, long ignored, const char* text);
+  // Nothing fills the template lists, so no key is found and nothing is sent.
+  virtual void SendTemplate(ChatInfo* info, long ignored, const char* key);
+  virtual void AddLinkLine(ChatInfo* info, const char* link, const char* text);
+  virtual void AddLine(ChatInfo* info, const char* text);
+  virtual void AddReceivedLine(ChatInfo* info, const char* text);
+  virtual void InsertInputText(const char* text);
 
-  struct Line {
-    ChatInfo info;
-    CString text;
-    bool own = false;
-  };
-  const std::vector<Line>& Lines() const { return m_Control.lines; }
-  const std::vector<ChatActionLine>& ActionLines() const { return m_Control.actionLines; }
-  // Makes the control's calls fail with hr (S_OK again for success).
-  void SetControlResult(HRESULT hr) { m_Control.result = hr; }
+  // The control, or null when it could not be made.
+  ChatControl* GetControl() const { return m_pControl; }
+  CWnd& GetControlSite() { return m_ControlSite; }
+  const CString& GetLogPath() const { return m_strLogPath; }
 
  private:
-  struct StandInControl : ChatControl {
-    HRESULT AddLine(ChatInfo* info, long ownLine, const char* text) override;
-    HRESULT AddActionLine(ChatActionLine* line, long reserved) override;
-    std::vector<Line> lines;
-    std::vector<ChatActionLine> actionLines;
-    HRESULT result = 0;
+  struct TemplateEntry {
+    CString key, label, text;
   };
+  // Runs one control call; a failure (a COM error) costs only that call.
+  template <class F>
+  void CallControl(F&& call);
+  void Log(const CString& line);
 
-  [[maybe_unused]] CWnd* m_pParent = nullptr;
-  [[maybe_unused]] CWnd* m_pOwner = nullptr;
-  StandInControl m_Control;
+  CString m_strLogPath;
+  std::ofstream m_Log;
+  std::vector<TemplateEntry> m_TemplatesA;  // key, label, template text
+  std::vector<TemplateEntry> m_TemplatesB;  // key, greeting, farewell
+  char m_szTemplateFileA[20] = {};
+  char m_szTemplateFileB[20] = {};
+  CComPtr<ChatControl> m_pControl;
+  CWnd m_ControlSite;
+  CWnd* m_pParent = nullptr;
+  CWnd* m_pOwner = nullptr;
 };
+
+// The first bytes of a CP936 text, at most `limit`, never ending inside a double-byte character.
+CString CutCp936(const CString& text, int limit);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/lobby/PersonRecordView.h"
 #include "table/LobbyRecords.h"
 
 struct PersonRecord {
@@ -77,6 +78,22 @@ struct PersonRecord {
   }
 };
 static_assert(sizeof(PersonRecord) == 376);
+// The lobby's person list reads these fields of the records it is handed.
+static_assert(offsetof(PersonRecord, id) == lobby_person::kId &&
+              offsetof(PersonRecord, username) == lobby_person::kUserName &&
+              offsetof(PersonRecord, nickname) == lobby_person::kNickName &&
+              sizeof(PersonRecord::username) == lobby_person::kNameSize &&
+              offsetof(PersonRecord, sex) == lobby_person::kSex &&
+              offsetof(PersonRecord, headpicid) == lobby_person::kHeadPic &&
+              offsetof(PersonRecord, ismember) == lobby_person::kMember &&
+              offsetof(PersonRecord, level) == lobby_person::kLevel &&
+              offsetof(PersonRecord, gamescore) == lobby_person::kGameScore &&
+              offsetof(PersonRecord, winnum) == lobby_person::kWinNum &&
+              offsetof(PersonRecord, losenum) == lobby_person::kLoseNum &&
+              offsetof(PersonRecord, equalnum) == lobby_person::kEqualNum &&
+              offsetof(PersonRecord, status) == lobby_person::kStatus &&
+              offsetof(PersonRecord, seatno) == lobby_person::kSeatNo &&
+              offsetof(PersonRecord, watchno) == lobby_person::kWatchNo);
 
 // Copies a text field: up to the source's terminator, never more than the source field holds nor
 // more than the target can hold with its terminator; the target is always terminated.

@@ -46,6 +46,12 @@ bool CPlayerManager::RemovePerson(std::uint32_t id) {
   return false;
 }
 
+PersonRecord* CPlayerManager::FindRemovable(std::uint32_t id) const {
+  for (const auto& [key, person] : m_Others)
+    if (person->id == id) return person;
+  return nullptr;
+}
+
 template <class Pred>
 PersonRecord* CPlayerManager::FindFirst(Pred pred) const {
   for (const auto& [seat, person] : m_Players) {

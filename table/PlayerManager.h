@@ -29,6 +29,8 @@ class CPlayerManager {
   void AddPerson(const UserInfoBody* body);
   // Deletes the first watcher with this id; players are never removed. False when none matched.
   bool RemovePerson(std::uint32_t id);
+  // The record RemovePerson(id) would delete, or null.
+  PersonRecord* FindRemovable(std::uint32_t id) const;
 
   // Every look-up searches the players in seat order, then the watchers in id order.
   bool HasPerson(std::uint32_t id) const { return FindById(id) != nullptr; }

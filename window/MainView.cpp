@@ -126,8 +126,12 @@ void CMainView::CreateShows() {
   CPlayerManager* players = GetPlayerManager();
   m_pBaseTool = std::make_unique<CBaseTool>();
   g_pBaseTool = m_pBaseTool.get();
-  m_pBaseTool->AddPerson(players->FindBySeat(0));
-  m_pBaseTool->AddPerson(players->FindBySeat(1));
+  // The seated players only: a watcher of an empty seat is no seat's player, and the person list may
+  // free a watcher's record.
+  for (SHORT seat : {SHORT(0), SHORT(1)}) {
+    auto it = players->Players().find(seat);
+    if (it != players->Players().end()) m_pBaseTool->AddPerson(it->second);
+  }
   m_pBaseTool->setMySelf(players->GetMe());
   m_pAvactManager = std::make_unique<CAvactManager>(this, m_pListener.get(), m_pBaseTool.get());
   m_pAvactManager->LoadConfig();

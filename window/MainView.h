@@ -15,6 +15,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Wnd.h"
 #include "shows/ActionListion.h"
+#include "social/PaneIds.h"
 
 class CMainView;
 class CBaseChatView;
@@ -37,11 +38,7 @@ constexpr UINT TURNINDICATOR_PERIOD_MS = 100;
 
 // Child ids of the main view.
 constexpr UINT IDC_BUTTONBOARDHOST = 200;
-constexpr UINT IDC_CHATPANE = 222;
-constexpr UINT IDC_INFOPANE = 223;
 
-// The chat's click on a magic-action line: wParam = the stored ActionMessage*, lParam 0.
-constexpr UINT WM_ACTIONCHOSEN = 0x0400 + 1078;
 
 // Title actions.
 constexpr int TITLE_HALL = 1;

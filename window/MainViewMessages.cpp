@@ -12,13 +12,13 @@
 #include "platform/base/FixedString.h"
 #include "platform/base/WideChar.h"
 #include "platform/com/ComError.h"
+#include "platform/lobby/ChatRecords.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
 #include "shows/ActionMessage.h"
 #include "shows/AvactManager.h"
 #include "social/BaseChatView.h"
-#include "social/ChatInfo.h"
 #include "table/PlayerManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
@@ -347,8 +347,7 @@ void CMainView::HandleAction(const BYTE* body, DWORD length) {
   line.m_pAction =
       m_pActionManager->FindStoredAction(action.m_nSerial, action.m_nTypeIndex, action.m_nItemId);
   ChatControl* control = m_pChatView ? m_pChatView->GetChatControl() : nullptr;
-  if (!control) _com_issue_error(E_POINTER);
-  ThrowIfFailed(control->AddActionLine(&line, 0));
+  ThrowIfFailed(InterfaceOrThrow(control, IID_ChatControl).AddActionLine(&line, 0), IID_ChatControl);
 }
 
 void CMainView::HandleActionFail(const BYTE* body, DWORD length) {

@@ -78,7 +78,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
   {
     ClassTable& t = Classes();
     std::lock_guard<std::mutex> guard(t.lock);
-    for (const auto& [cookie, reg] : t.entries) {
+    // The newest registration of a class answers.
+    for (auto it = t.entries.rbegin(); it != t.entries.rend(); ++it) {
+      const Registration& reg = it->second;
       if (reg.clsid == clsid && (reg.context & context)) {
         factory = reg.factory;
         factory->AddRef();

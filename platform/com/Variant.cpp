@@ -126,3 +126,23 @@ VARIANT MakeVariantI2Ref(SHORT* p) {
   r.piVal = p;
   return r;
 }
+
+VARIANT MakeVariantIntPtr(INT_PTR v) {
+  VARIANT r;
+  r.vt = VT_I8;
+  r.llVal = static_cast<LONGLONG>(v);
+  return r;
+}
+
+INT_PTR VariantIntPtr(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I2:
+      return v.iVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_I8:
+      return static_cast<INT_PTR>(v.llVal);
+    default:
+      return 0;
+  }
+}

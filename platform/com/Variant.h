@@ -45,6 +45,7 @@ enum : VARTYPE {
   VT_UI1 = 17,
   VT_UI2 = 18,
   VT_UI4 = 19,
+  VT_I8 = 20,
   VT_RECORD = 36,
   VT_BYREF = 0x4000,
 };
@@ -55,6 +56,7 @@ struct VARIANT {
   union {
     SHORT iVal;
     LONG lVal;
+    LONGLONG llVal;
     BYTE bVal;
     USHORT uiVal;
     ULONG ulVal;
@@ -90,6 +92,10 @@ VARIANT MakeVariantI4(LONG v);
 VARIANT MakeVariantBstr(const char* text);
 VARIANT MakeVariantRecord(void* record, ULONG size);
 VARIANT MakeVariantI2Ref(SHORT* p);
+// A pointer or window handle passed as a number: pointer-sized (VT_I8) on this platform.
+VARIANT MakeVariantIntPtr(INT_PTR v);
+// The number of an I2, I4 or I8 argument (0 for anything else), widened to pointer size.
+INT_PTR VariantIntPtr(const VARIANT& v);
 
 struct DISPPARAMS {
   VARIANTARG* rgvarg = nullptr;  // arguments in reverse order

@@ -28,7 +28,11 @@
 #include "platform/ui/Window.h"
 
 class CDC;
+class CEventSinkMap;
 class CFont;
+class COleControlSite;
+class IUnknown;
+struct GUID;
 class CRgn;
 struct CCreateContext;
 
@@ -74,6 +78,15 @@ class CWnd : public CCmdTarget {
   BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id, LPVOID param = nullptr);
   virtual BOOL DestroyWindow();
+  // ActiveX containment (OleControlSite.h): makes this window a site under `parent` holding a new
+  // control of the class (or of the program id's class). FALSE when the control cannot be made.
+  BOOL CreateControl(const GUID& clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                     UINT id);
+  BOOL CreateControl(LPCTSTR progId, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // The hosted control (no reference added), or null.
+  IUnknown* GetControlUnknown() const;
+  // The events this window handles from the controls it holds; null handles none.
+  virtual CEventSinkMap* GetEventSinkMap() { return nullptr; }
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   // After WM_NCDESTROY, with m_hWnd already null; windows that own themselves delete this here.
   virtual void PostNcDestroy() {}
@@ -232,6 +245,7 @@ class CWnd : public CCmdTarget {
   // A token that expires when this object dies (made on first use; guards hold it weakly).
   std::weak_ptr<char> LifeToken() const;
   mutable std::shared_ptr<char> m_life;
+  std::shared_ptr<COleControlSite> m_pCtrlSite;  // set while this window hosts a control
 };
 
 // Tells a handler whether its window outlived a modal loop. Every modal loop (MessageBox, DoModal,

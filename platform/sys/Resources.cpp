@@ -1,5 +1,7 @@
 #include "platform/sys/Resources.h"
 
+#include "platform/sys/ResourceFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +52,9 @@ void RegisterResourceString(UINT id, const char* text) {
   t.strings[id] = text ? text : "";
 }
 
-HRSRC FindResource(HMODULE, UINT id, LPCSTR type) {
+HRSRC FindResource(HMODULE module, UINT id, LPCSTR type) {
   if (!type) return nullptr;
+  if (IsDataModule(module)) return FindDataResource(module, MAKEINTRESOURCE(id), type);
   Table& t = Resources();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.entries.find({TypeKey(type), id});
@@ -61,6 +64,7 @@ HRSRC FindResource(HMODULE, UINT id, LPCSTR type) {
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
   // Resources are numbered here; "#123" names the number as on the original platform.
   if (!name) return nullptr;
+  if (IsDataModule(module)) return FindDataResource(module, name, type);
   if (IS_INTRESOURCE(name))
     return FindResource(module, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), type);
   if (name[0] != '#') return nullptr;
@@ -87,9 +91,15 @@ CString LoadResourceString(UINT id) {
   return it == t.strings.end() ? CString() : CString(it->second);
 }
 
-int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
+int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
   if (!buffer || bufferMax <= 0) return 0;
-  const CString s = LoadResourceString(id);
+  CString s;
+  if (IsDataModule(module)) {
+    if (HRSRC res = FindDataResource(module, MAKEINTRESOURCE(id), RT_STRING))
+      s = CString(static_cast<const char*>(LoadResource(module, res)), static_cast<int>(SizeofResource(module, res)));
+  } else {
+    s = LoadResourceString(id);
+  }
   const int n = std::min(s.GetLength(), bufferMax - 1);
   std::memcpy(buffer, s.GetString(), static_cast<size_t>(n));
   buffer[n] = '\0';

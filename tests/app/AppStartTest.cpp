@@ -26,6 +26,7 @@
 #include "table/Settings.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestLobby.h"
 #include "tests/support/UiDriver.h"
 #include "wire/MessageTypes.h"
 #include "wire/ProtocolValues.h"
@@ -36,6 +37,7 @@ class AppStart : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("TAVELO_REGISTRY", (m_dir / "reg").c_str(), 1);
+    TestLobby::Install(TestLobby::Folder());  // the person list's head pictures
     ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);
     std::filesystem::create_directory(m_dir / "game");

@@ -13,6 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/LocalServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestLobby.h"
 #include "tools/lobby/LobbyLaunch.h"
 
 extern char** environ;
@@ -33,6 +34,7 @@ int RunProgram(std::vector<std::string> args) {
 TEST(OutOfProcessLobby, StartsServesAnswersAndEnds) {
   TempDir dir;
   ::setenv("TAVELO_REGISTRY", (dir / "reg").c_str(), 1);
+  TestLobby::Install(TestLobby::Folder());  // the person list's head pictures
   ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   ::setenv("TAVELO_BACKEND", "headless", 1);

@@ -23,6 +23,7 @@
 #include "social/BaseChatView.h"
 #include "table/PlayerManager.h"
 #include "tests/support/FakeGameServer.h"
+#include "tests/support/LobbyDoubles.h"
 #include "tests/window/BoardMarksProbe.h"
 #include "tests/window/MainViewTestFixture.h"
 #include "window/BaseBoard.h"
@@ -55,7 +56,21 @@ class MainViewMessagesTest : public MainViewFixture {
     a.m_nReceiverId = receiver;
     return a;
   }
-  CPexChatImp& Chat() { return view->GetChatView()->GetChatImp(); }
+  std::vector<ChatActionLine> ActionLines() const {
+    std::vector<ChatActionLine> out;
+    for (const ChatCall& c : doubles.Chat()->calls)
+      if (c.method == "AddActionLine") out.push_back(c.action);
+    return out;
+  }
+  std::vector<ChatCall> Lines() const {
+    std::vector<ChatCall> out;
+    for (const ChatCall& c : doubles.Chat()->calls)
+      if (c.method == "AddLine") out.push_back(c);
+    return out;
+  }
+  // Lines the real control shows.
+  size_t Shown() const { return doubles.Chat()->Wnd()->LineCount(); }
+  LobbyDoubles doubles;
   std::string Utf8(const char* cp936) { return Cp936ToUtf8(cp936); }
 };
 
@@ -299,18 +314,18 @@ TEST_F(MainViewMessagesTest, ActionsAreStoredAndAnnouncedInTheChat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Deliver(TYPE_ACTION, Action(c.sender, c.receiver));
-    ASSERT_FALSE(Chat().ActionLines().empty());
-    const ChatActionLine& line = Chat().ActionLines().back();
+    ASSERT_FALSE(ActionLines().empty());
+    const ChatActionLine line = ActionLines().back();
     EXPECT_EQ(Utf8(line.m_szText), Utf8(c.text));
     EXPECT_EQ(line.m_nFirstLength, c.firstLength);
     EXPECT_EQ(line.m_nTotalLength, c.firstLength + 2 + 4);
     EXPECT_EQ(line.m_hNotify, view->m_hWnd);
     ASSERT_NE(line.m_pAction, nullptr);
-    EXPECT_EQ(line.m_pAction->m_nSerial, 77);
+    EXPECT_EQ(static_cast<ActionMessage*>(line.m_pAction)->m_nSerial, 77);
   }
   // One stored copy per distinct action; replaying a clicked line plays that copy again.
   EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
-  view->SendMessage(WM_ACTIONCHOSEN, reinterpret_cast<WPARAM>(Chat().ActionLines().back().m_pAction), 0);
+  view->SendMessage(WM_ACTIONCHOSEN, reinterpret_cast<WPARAM>(ActionLines().back().m_pAction), 0);
   EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
 }
 
@@ -318,18 +333,19 @@ TEST_F(MainViewMessagesTest, AnActionOutsideTheCatalogueIsStoredButNotAnnounced)
   Create();
   Deliver(TYPE_ACTION, Action(501, 502));
   EXPECT_EQ(view->GetActionManager()->StoredActions().size(), 1u);
-  EXPECT_TRUE(Chat().ActionLines().empty());
+  EXPECT_TRUE(ActionLines().empty());
 }
 
 TEST_F(MainViewMessagesTest, AFailingChatControlLosesOnlyItsLine) {
   Create();
   view->GetActionManager()->m_Catalogue.push_back(ActionItem{2, 9, "鲜花"});
-  Chat().SetControlResult(static_cast<HRESULT>(0x80004005u));
+  const size_t before = Shown();
+  doubles.Chat()->result = static_cast<HRESULT>(0x80004005u);
   Deliver(TYPE_ACTION, Action(501, 502));  // the control's error must not leave the handler
-  EXPECT_TRUE(Chat().ActionLines().empty());
-  Chat().SetControlResult(0);
+  EXPECT_EQ(Shown(), before);
+  doubles.Chat()->result = S_OK;
   Deliver(TYPE_ACTION, Action(502, 501));
-  EXPECT_EQ(Chat().ActionLines().size(), 1u);
+  EXPECT_EQ(Shown(), before + 1);
   // TearDown checks that both envelopes were released.
 }
 
@@ -349,9 +365,9 @@ TEST_F(MainViewMessagesTest, ActionFailuresNameTheirReasonInRed) {
     ActionFailBody fail;
     fail.m_nReason = c.reason;
     Deliver(TYPE_ACTIONFAIL, fail);
-    ASSERT_FALSE(Chat().Lines().empty());
-    EXPECT_EQ(Utf8(Chat().Lines().back().text), Utf8(c.text));
-    EXPECT_EQ(Chat().Lines().back().info.m_crColor, RGB(255, 0, 0));
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Utf8(Lines().back().text.c_str()), Utf8(c.text));
+    EXPECT_EQ(Lines().back().info.m_crColor, RGB(255, 0, 0));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
 #include "table/PersonRecord.h"
+#include "tests/support/TestLobby.h"
 #include "tests/support/UiDriver.h"
 #include "window/MainView.h"
 
@@ -61,6 +62,7 @@ class MainViewFixture : public ::testing::Test {
   RECT ChildRect(HWND child) const;
 
   int m_nScreenWidth;
+  TestLobby m_lobby;  // the person list's head pictures
   UiDriver ui;
   std::unique_ptr<CWinApp> m_app;
   // Valid while the frame's window lives (the frame deletes itself with it): test FrameAlive().

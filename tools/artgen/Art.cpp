@@ -1,5 +1,6 @@
 #include "tools/artgen/Art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -463,6 +464,26 @@ Canvas PaintIcon(int size, bool record) {
       c.FillBox(Box{static_cast<int>(n * 0.6f), y, static_cast<int>(n * 0.9f), y + 1}, Rgb(120, 90, 60));
     }
   }
+  return c;
+}
+
+Canvas PaintHeadPicture(int size, int index) {
+  static const Rgba kBacks[] = {Rgb(120, 170, 230), Rgb(240, 160, 170), Rgb(150, 210, 140),
+                                Rgb(240, 200, 110), Rgb(190, 160, 230), Rgb(130, 210, 210)};
+  static const Rgba kHair[] = {Rgb(40, 30, 20), Rgb(120, 70, 30), Rgb(20, 20, 20), Rgb(200, 160, 60)};
+  static const Rgba kSkin[] = {Rgb(250, 220, 190), Rgb(235, 200, 160), Rgb(210, 170, 130)};
+  const float n = static_cast<float>(size);
+  Canvas c(size, size);
+  c.RoundRect(0, 0, n, n, n * 0.2f, kBacks[index % 6]);
+  const Rgba hair = kHair[(index / 6) % 4];
+  const Rgba skin = kSkin[(index / 2) % 3];
+  c.Disc(n * 0.5f, n * 0.46f, n * 0.34f, hair);  // hair
+  c.Disc(n * 0.5f, n * 0.54f, n * 0.28f, skin);  // face
+  c.RoundRect(n * 0.2f, n * 0.86f, n * 0.8f, n * 1.2f, n * 0.2f, Scale(kBacks[(index + 3) % 6], 0.7f));
+  const float eye = std::max(0.8f, n * 0.05f);
+  c.Disc(n * 0.39f, n * 0.52f, eye, Rgb(30, 30, 30));
+  c.Disc(n * 0.61f, n * 0.52f, eye, Rgb(30, 30, 30));
+  c.Line(n * 0.42f, n * 0.68f, n * 0.58f, n * 0.68f, std::max(1.0f, n * 0.05f), Rgb(170, 60, 60));
   return c;
 }
 

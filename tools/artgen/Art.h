@@ -51,5 +51,7 @@ Canvas PaintPattern(int w, int h);
 Canvas PaintSplitterBar(int w, int h, bool vertical);
 Canvas PaintResultStrip(int w, int h, int part);
 Canvas PaintIcon(int size, bool record);
+// A head picture of the person list: a face in one of several looks, chosen by the index.
+Canvas PaintHeadPicture(int size, int index);
 
 }  // namespace artgen

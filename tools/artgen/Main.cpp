@@ -1,6 +1,7 @@
 // artgen: draws the default skins and the program's own bitmaps, icons and sounds.
 //   artgen skin <folder>...     writes <folder>/skin/image/1024/ and <folder>/skin/image/800/
 //   artgen resources <file.cpp> writes the embedded resources as a C++ source
+//   artgen lobby <folder>       writes the lobby's head pictures, <folder>/room/facepool.dll
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
       if (argv[i][0] != '\0') ok &= artgen::WriteSkins(argv[i]);
     return ok ? 0 : 1;
   }
+  if (argc == 3 && std::strcmp(argv[1], "lobby") == 0) return artgen::WriteLobby(argv[2], 24) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return artgen::WriteResources(argv[2]) ? 0 : 1;
-  std::fprintf(stderr, "usage: artgen skin <folder> | artgen resources <file.cpp>\n");
+  std::fprintf(stderr, "usage: artgen skin <folder> | artgen resources <file.cpp> | artgen lobby <folder>\n");
   return 2;
 }

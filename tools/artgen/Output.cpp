@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/sys/ResourceFile.h"
 #include "res/ResourceIds.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Bytes.h"
@@ -226,6 +227,23 @@ bool WriteResources(const std::string& cppPath) {
   }
   fs::rename(tmp, cppPath, ec);
   return !ec || Fail(cppPath);
+}
+
+bool WriteLobby(const std::string& folder, int count) {
+  std::vector<ResourceFileEntry> entries;
+  entries.push_back(ResourceFileEntry{ResourceKey(RT_STRING), ResourceKey(MAKEINTRESOURCE(1)), {}});
+  const std::string n = std::to_string(count);
+  entries.back().data.assign(n.begin(), n.end());
+  for (int i = 0; i < count; ++i)
+    entries.push_back(ResourceFileEntry{ResourceKey(MAKEINTRESOURCE(14)), "IDI_" + std::to_string(i),
+                                        IcoFile({PaintHeadPicture(32, i), PaintHeadPicture(16, i)})});
+  const fs::path dir = fs::path(folder) / "room";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::vector<std::uint8_t> bytes = WriteResourceFile(entries);
+  std::ofstream out(dir / "facepool.dll", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return out.good() || Fail((dir / "facepool.dll").string());
 }
 
 }  // namespace artgen

@@ -11,4 +11,7 @@ bool WriteSkins(const std::string& folder);
 // A C++ source holding the program's own bitmaps, icons and sounds as embedded resources.
 bool WriteResources(const std::string& cppPath);
 
+// <folder>/room/facepool.dll: the lobby's head-picture library, a resource file of `count` icons.
+bool WriteLobby(const std::string& folder, int count);
+
 }  // namespace artgen

@@ -7,16 +7,31 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/com/ComApi.h"
 #include "platform/com/LocalServer.h"
+#include "platform/sys/Registry.h"
 #include "tools/lobby/LobbyLaunch.h"
 #include "tools/lobby/LobbySession.h"
 
 namespace {
 volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// The lobby's installation: HKLM\SoftWare\Brivanto "AppPath" names its folder (the head pictures
+// of the person list live there), here the lobby folder the build made.
+void InstallLobbyFolder() {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                     nullptr) != ERROR_SUCCESS)
+    return;
+  const char* folder = TAVELO_LOBBY_FOLDER;
+  RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
+                static_cast<DWORD>(std::strlen(folder) + 1));
+  RegCloseKey(key);
+}
 
 // Reaps the game window's process, waiting up to a few seconds for it to end.
 void ReapServers() {
@@ -48,6 +63,7 @@ int main(int argc, char** argv) {
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
 
+  InstallLobbyFolder();
   CoInitialize(nullptr);
   RegisterStartGameProxy();
   const int status = RunLobbySession(table, g_stop, stdout, stderr);

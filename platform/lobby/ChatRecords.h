@@ -1,16 +1,14 @@
-// The records that describe chat lines to the lobby's chat control (host order, in-process only).
+// The records the lobby's chat control takes and gives (host order, in-process only).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/base/FixedString.h"
 #include "platform/base/WinTypes.h"
 
 struct HWND__;
 using HWND = HWND__*;
-struct ActionMessage;
 
 // One chat line's look: 44 bytes.
 //
@@ -19,8 +17,8 @@ struct ActionMessage;
 //        4    4 owner id: my user id for my own lines, 0 for received lines
 //        8   20 font face, NUL-terminated
 //       28    4 text colour (COLORREF)
-//       32    2 font size
-//       34   10 five style words (0 = plain)
+//       32    2 font size (points)
+//       34   10 five style words (0 = plain; the first two set: bold)
 struct ChatInfo {
   std::uint32_t m_nSenderId = 0;
   std::uint32_t m_nOwnerId = 0;
@@ -32,15 +30,17 @@ struct ChatInfo {
   ChatInfo() { CopyToFixed(m_szFontFace, "宋体"); }
 };
 static_assert(sizeof(ChatInfo) == 44);
-static_assert(offsetof(ChatInfo, m_crColor) == 28 && offsetof(ChatInfo, m_nStyle) == 34);
+static_assert(offsetof(ChatInfo, m_szFontFace) == 8 && offsetof(ChatInfo, m_crColor) == 28 &&
+              offsetof(ChatInfo, m_nFontSize) == 32 && offsetof(ChatInfo, m_nStyle) == 34);
 
-// A received magic action's line: clicking it tells the window to notify, which replays the action.
+// A line whose click replays something: clicking it fires the control's event 7 with the stored
+// pointer and the window to notify.
 struct ChatActionLine {
   BYTE m_nKind = 1;
   HWND m_hNotify = nullptr;
   BYTE m_Reserved[8] = {};
   char m_szText[512] = {};
-  std::int16_t m_nFirstLength = -1;    // length of the first part of the text, UTF-16 characters
-  std::int16_t m_nTotalLength = -1;    // total length of the text, UTF-16 characters
-  ActionMessage* m_pAction = nullptr;  // the stored copy the line replays
+  std::int16_t m_nFirstLength = -1;  // length of the first part of the text, UTF-16 characters
+  std::int16_t m_nTotalLength = -1;  // total length of the text, UTF-16 characters
+  void* m_pAction = nullptr;         // handed back with the click
 };
