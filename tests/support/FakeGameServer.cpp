@@ -145,14 +145,16 @@ void FakeGameServer::Handle(Session& s, const ClientFrame& frame) {
     s.loggedIn = true;
     if (m_bWelcome) Welcome(s);
   }
-  const bool relayed = (frame.type >= 600 && frame.type < 700) || frame.type == TYPE_CHAT;
+  const bool chat = frame.type == TYPE_CHAT || frame.type == TYPE_CHATEARLY;
+  const bool relayed = (frame.type >= 600 && frame.type < 700) || chat;
   if (m_bRelay && relayed && s.loggedIn) {
     for (auto& other : m_sessions) {
       if (!other->loggedIn || other->login.m_nDeskNo != s.login.m_nDeskNo || !other->stream->IsOpen())
         continue;
-      // Moves go to everybody at the desk, the mover included; the rest only to the others.
-      if (other.get() == &s && frame.type != TYPE_MOVE) continue;
-      Send(*other, frame.type, frame.body);
+      // Moves and chat lines go to everybody at the desk, the sender included; the rest only to
+      // the others. A line sent before the sequence message goes out as an ordinary chat line.
+      if (other.get() == &s && frame.type != TYPE_MOVE && !chat) continue;
+      Send(*other, chat ? TYPE_CHAT : frame.type, frame.body);
     }
   }
   auto it = m_handlers.find(frame.type);

@@ -98,7 +98,7 @@ class FakeGameServer {
     m_nSeqClient = client, m_nSeqComm = comm, m_nSeqServer = server;
   }
   // Relays the 6xx messages and chat lines of a client to the other clients of its desk, as the
-  // server's own frames (the moves come back to the mover too, as a real server does).
+  // server's own frames (moves and chat lines come back to their sender too, as a real server does).
   void SetRelay(bool on) { m_bRelay = on; }
   // Calls the handler for every frame of that type (after the default handling).
   void OnType(WORD type, Handler handler) { m_handlers[type] = std::move(handler); }

@@ -81,7 +81,7 @@ HRESULT RecordingChat::AddActionLine(ChatActionLine* line, long reserved) {
 
 std::string ListCall::Describe() const {
   std::string s = method;
-  if (number) s += " " + std::to_string(number);
+  if (number || method == "AddColumn") s += " " + std::to_string(number);
   if (!text.empty()) s += " " + text;
   return s;
 }
