@@ -6,15 +6,13 @@
 
 #include "platform/base/CString.h"
 #include "platform/com/Variant.h"
+#include "platform/controls/Controls.h"
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 
 namespace {
-constexpr UINT EM_REPLACESEL_ = 0x00C2;  // the edit control's messages
-constexpr UINT EM_LIMITTEXT_ = 0x00C5;
-constexpr DWORD ES_AUTOHSCROLL_ = 0x0080;
 constexpr int kTextLeft = 6;
 constexpr COLORREF kOwnTint = RGB(232, 241, 255);
 constexpr COLORREF kOwnStripe = RGB(0, 100, 255);
@@ -60,13 +58,13 @@ void CChatCtrlWnd::OnDestroy() {
 void CChatCtrlWnd::SetStyle(long style) {
   m_bInput = (style & 1) != 0;
   if (m_bInput && !m_hInput && GetSafeHwnd()) {
-    // The platform's edit control; without it the control shows the lines only.
-    m_hInput = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL_, 0, 0, 0,
-                                0, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kInputId)),
-                                nullptr, nullptr);
+    // The input line is the platform's edit control, with Enter taken here.
+    m_hInput = ::CreateWindowEx(
+        0, controls::kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 0, 0, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kInputId)), nullptr, nullptr);
     if (m_hInput) {
       ::SendMessage(m_hInput, WM_SETFONT, reinterpret_cast<WPARAM>(m_hInputFont), TRUE);
-      ::SendMessage(m_hInput, EM_LIMITTEXT_, 400, 0);
+      ::SendMessage(m_hInput, EM_LIMITTEXT, 400, 0);
       m_pfnInput = reinterpret_cast<WNDPROC>(
           ::SetWindowLongPtr(m_hInput, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CChatCtrlWnd::InputProc)));
     }
@@ -127,7 +125,7 @@ void CChatCtrlWnd::Append(Line line) {
 
 void CChatCtrlWnd::InsertInputText(const CString& text) {
   if (!m_hInput) return;
-  ::SendMessage(m_hInput, EM_REPLACESEL_, TRUE, reinterpret_cast<LPARAM>(static_cast<const char*>(text)));
+  ::SendMessage(m_hInput, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(static_cast<const char*>(text)));
   ::SetFocus(m_hInput);
 }
 
