@@ -73,14 +73,15 @@ TEST(FakeGameServerTest, RelaysGameMessagesBetweenTheClientsOfADesk) {
   const Bytes chat = BuildClientFrame(3021, Bytes(50, 'c'), 12, 20);
   ASSERT_EQ(::write(fds[0], move.data(), move.size()), ssize_t(move.size()));
   ASSERT_EQ(::write(fds[0], chat.data(), chat.size()), ssize_t(chat.size()));
-  // The move reaches both (the mover too), the chat only the other one.
+  // The move and the chat line reach both, their sender too.
   ASSERT_TRUE(loop.RunUntil(
       [&] {
         drain();
-        return received[0].size() == 52u && received[1].size() == 52u + 82u;
+        return received[0].size() == 52u + 82u && received[1].size() == 52u + 82u;
       },
       400, 5));
   EXPECT_EQ(LoadU16BE(received[0].data()), 631);
+  EXPECT_EQ(LoadU16BE(received[0].data() + 52), 3021);
   EXPECT_EQ(LoadU16BE(received[1].data() + 52), 3021);
   EXPECT_TRUE(server.Errors().empty()) << server.Errors()[0];
   for (int fd : fds) ::close(fd);
