@@ -5,6 +5,7 @@
 // answers; black captures, on both boards. Real time, with bounded waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -101,6 +102,33 @@ class TwoWindowGameTest : public ::testing::Test {
     return s && s->loggedIn;
   }
 
+  // Both lobbies start their game windows, which log in; their windows' places on the screen.
+  void OpenBothWindows() {
+    ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
+    Start(m_black);
+    Start(m_white);
+    ASSERT_TRUE(
+        e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
+        << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
+        << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
+    for (Player* p : {&m_black, &m_white}) {
+      ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
+      bool found = false;
+      ASSERT_TRUE(e2e::WaitFor(
+          [&] {
+            for (const auto& w : p->control.Windows()) {
+              if (w.rect.right - w.rect.left >= 1000) {
+                p->client = w.client;
+                found = true;
+              }
+            }
+            return found;
+          },
+          30000, [&] { Pump(); }))
+          << p->name << " shows no game window";
+    }
+  }
+
   // Screenshot of one window, after it has handled everything it has.
   Picture Shot(Player& p, const std::string& name) {
     Picture pic;
@@ -189,29 +217,8 @@ class TwoWindowGameTest : public ::testing::Test {
 };
 
 TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
-  ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
-  Start(m_black);
-  Start(m_white);
-  ASSERT_TRUE(
-      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
-      << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
-      << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
-  for (Player* p : {&m_black, &m_white}) {
-    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
-    bool found = false;
-    ASSERT_TRUE(e2e::WaitFor(
-        [&] {
-          for (const auto& w : p->control.Windows()) {
-            if (w.rect.right - w.rect.left >= 1000) {
-              p->client = w.client;
-              found = true;
-            }
-          }
-          return found;
-        },
-        30000, [&] { Pump(); }))
-        << p->name << " shows no game window";
-  }
+  OpenBothWindows();
+  if (HasFatalFailure()) return;
 
   // The server starts the game: a new game, both ready, the settings, the game begins with black.
   auto toBoth = [&](WORD type, const testsupport::Bytes& body) {
@@ -287,6 +294,87 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   // Black's capture count changed, and reads the same in both windows.
   EXPECT_NE(TextMask(black, m_black, "bottomcutpiecerect"), capturesBefore);
   EXPECT_EQ(TextMask(black, m_black, "bottomcutpiecerect"), TextMask(white, m_white, "topcutpiecerect"));
+  const auto errors = m_server->Errors();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The pixels of a pane's rows that differ from their row's own background, row by row: the same
+// texts and pictures at the same places give the same mask whatever the rows' colours.
+std::vector<bool> RowMasks(const Picture& pic, POINT client, const RECT& r, int top, int rowHeight,
+                           int rows) {
+  std::vector<bool> mask;
+  for (int row = 0; row < rows; ++row) {
+    const int y0 = r.top + top + row * rowHeight;
+    std::map<std::uint32_t, int> counts;
+    for (int y = y0; y < y0 + rowHeight; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (pic.Contains(client.x + x, client.y + y)) ++counts[pic.At(client.x + x, client.y + y)];
+    std::uint32_t back = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+      if (n > most) most = n, back = colour;
+    for (int y = y0; y < y0 + rowHeight; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        mask.push_back(pic.Contains(client.x + x, client.y + y) &&
+                       pic.At(client.x + x, client.y + y) != back);
+  }
+  return mask;
+}
+
+size_t Count(const std::vector<bool>& mask) {
+  return static_cast<size_t>(std::count(mask.begin(), mask.end(), true));
+}
+
+TEST_F(TwoWindowGameTest, ALineTypedInOneWindowShowsInBothAndThePersonListsAgree) {
+  // The server passes every chat line to everybody at the desk, the sender included.
+  for (WORD type : {TYPE_CHAT, TYPE_CHATEARLY}) {
+    m_server->OnType(type, [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
+      for (auto& s : m_server->Sessions())
+        if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, TYPE_CHAT, f.body);
+    });
+  }
+  OpenBothWindows();
+  if (HasFatalFailure()) return;
+  const RECT chat = m_skin.Rect("chatrect");
+  const RECT list = m_skin.Rect("userlistrect");
+  // The chat's lines, above its input line; the list's first two rows, under its header.
+  const RECT lines{chat.left + 2, chat.top + 2, chat.right - 14, chat.top + 40};
+  auto lineMask = [&](const Picture& pic, const Player& p) {
+    return RowMasks(pic, p.client, lines, 0, 38, 1);
+  };
+  auto listMask = [&](const Picture& pic, const Player& p) {
+    return RowMasks(pic, p.client, RECT{list.left, list.top, list.right - 12, list.bottom}, 20, 20, 2);
+  };
+  Picture black = Shot(m_black, "black-before"), white;
+  const size_t emptyLines = Count(lineMask(black, m_black));
+
+  // Black clicks into the input line under the chat, types and presses Enter.
+  ASSERT_TRUE(
+      m_black.control.Click(POINT{m_black.client.x + chat.left + 30, m_black.client.y + chat.bottom - 10}));
+  ASSERT_EQ(m_black.control.Command("type hello from black"), "ok");
+  ASSERT_EQ(m_black.control.Command("key 13"), "ok");
+  ASSERT_TRUE(e2e::WaitFor(
+      [&] {
+        black = Shot(m_black, "black-chat");
+        white = Shot(m_white, "white-chat");
+        return Count(lineMask(black, m_black)) > emptyLines + 50 &&
+               Count(lineMask(white, m_white)) > emptyLines + 50;
+      },
+      20000, [&] { Pump(); }))
+      << "the line did not come back to both windows\n"
+      << Diagnose();
+  EXPECT_EQ(lineMask(black, m_black), lineMask(white, m_white)) << "the same line in the same place";
+
+  // Both lists show both players, each row with its head picture, in the same order and texts.
+  const std::vector<bool> blackList = listMask(black, m_black), whiteList = listMask(white, m_white);
+  EXPECT_EQ(blackList, whiteList);
+  for (int row = 0; row < 2; ++row) {
+    int picture = 0;
+    for (int y = 2; y < 18; ++y)
+      for (int x = 4; x < 20; ++x)
+        picture += blackList[static_cast<size_t>(row * 20 + y) * (list.right - 12 - list.left) + x];
+    EXPECT_GT(picture, 40) << "row " << row << " has no head picture";
+  }
   const auto errors = m_server->Errors();
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
