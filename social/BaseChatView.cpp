@@ -78,17 +78,6 @@ void CBaseChatView::SystemLine(const CString& text, bool red) {
   m_ChatImp.AddLine(&info, text);
 }
 
-LRESULT CBaseChatView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GAMEMESSAGE) {
-    auto* envelope = reinterpret_cast<CMessageRev*>(wParam);
-    if (!envelope) return 0;
-    OnGameMessage(envelope->GetType(), envelope->GetBody(), envelope->GetLength());
-    envelope->Release();
-    return 0;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void CBaseChatView::OnGameMessage(WORD type, const BYTE* body, DWORD length) {
   CPlayerManager* players = GetPlayerManager();
   PersonRecord* me = players->GetMe();

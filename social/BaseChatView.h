@@ -5,9 +5,10 @@
 
 #include "platform/mfc/OleControlSite.h"
 #include "platform/mfc/Wnd.h"
+#include "social/GameMessagePane.h"
 #include "social/PexChatImp.h"
 
-class CBaseChatView : public CWnd {
+class CBaseChatView : public CGameMessagePane {
  public:
   CBaseChatView();
   ~CBaseChatView() override;
@@ -22,7 +23,6 @@ class CBaseChatView : public CWnd {
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The control's events.
   void OnChatSend(ChatInfo* info, long ignored, const CString& text);
@@ -32,7 +32,7 @@ class CBaseChatView : public CWnd {
   void OnChatActionClick(void* action, HWND notify);
 
  private:
-  void OnGameMessage(WORD type, const BYTE* body, DWORD length);
+  void OnGameMessage(WORD type, const BYTE* body, DWORD length) override;
   // A system line in black or red.
   void SystemLine(const CString& text, bool red);
 

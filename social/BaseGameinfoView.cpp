@@ -85,17 +85,6 @@ void CBaseGameinfoView::OnPersonChosen(PersonRecord* record) {
   chat->GetChatImp().InsertInputText(text);
 }
 
-LRESULT CBaseGameinfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GAMEMESSAGE) {
-    auto* envelope = reinterpret_cast<CMessageRev*>(wParam);
-    if (!envelope) return 0;
-    OnGameMessage(envelope->GetType(), envelope->GetBody(), envelope->GetLength());
-    envelope->Release();
-    return 0;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void CBaseGameinfoView::OnGameMessage(WORD type, const BYTE* body, DWORD length) {
   switch (type) {
     case TYPE_RESULT:

@@ -5,9 +5,10 @@
 
 #include "platform/mfc/OleControlSite.h"
 #include "platform/mfc/Wnd.h"
+#include "social/GameMessagePane.h"
 #include "social/PexPersonListImp.h"
 
-class CBaseGameinfoView : public CWnd {
+class CBaseGameinfoView : public CGameMessagePane {
  public:
   CBaseGameinfoView();
   ~CBaseGameinfoView() override = default;
@@ -23,14 +24,13 @@ class CBaseGameinfoView : public CWnd {
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void OnListEvent1(INT_PTR) {}
   void OnListEvent2(INT_PTR) {}
   void OnPersonChosen(PersonRecord* record);
 
  private:
-  void OnGameMessage(WORD type, const BYTE* body, DWORD length);
+  void OnGameMessage(WORD type, const BYTE* body, DWORD length) override;
   void OnResult(const BYTE* body, DWORD length);
   void OnUserLeave(const BYTE* body, DWORD length);
   void OnUserList(const BYTE* body, DWORD length);

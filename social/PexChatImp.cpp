@@ -46,33 +46,13 @@ CPexChatImp::~CPexChatImp() {
     m_Log.close();
     ::DeleteFile(m_strLogPath);
   }
-  if (m_ControlSite.GetSafeHwnd()) m_ControlSite.DestroyWindow();
   m_pControl.Release();
-}
-
-BOOL CPexChatImp::Create(CWnd* parent, CWnd* owner) {
-  m_pParent = parent;
-  m_pOwner = owner;
-  if (!CreateControl(parent)) {
-    AfxMessageBox("创建聊天错误");
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CPexChatImp::MoveTo(int x, int y, int cx, int cy) {
-  if (m_ControlSite.GetSafeHwnd()) m_ControlSite.SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER);
 }
 
 bool CPexChatImp::CreateControl(CWnd* parent) {
-  RegisterLobbyControls();
-  if (!m_ControlSite.GetSafeHwnd() &&
-      !m_ControlSite.CreateControl(CLSID_LobbyChat, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent,
-                                   IDC_CHATCTRL))
-    return false;
   m_pControl.Release();
-  IUnknown* unknown = m_ControlSite.GetControlUnknown();
-  if (!unknown || FAILED(unknown->QueryInterface(IID_ChatControl, reinterpret_cast<void**>(&m_pControl))))
+  if (!MakeControl(CLSID_LobbyChat, IDC_CHATCTRL, parent, IID_ChatControl,
+                   reinterpret_cast<void**>(&m_pControl)))
     return false;
   CallControl([](ChatControl& c) {
     ThrowIfFailed(c.SetBackColor(0xFFFFFF), IID_ChatControl);

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <vector>
 
-#include "looks/VRoomImp.h"
 #include "platform/base/CString.h"
 #include "platform/com/ComPtr.h"
 #include "platform/lobby/LobbyControls.h"
+#include "social/LobbyControlImp.h"
 
 struct PersonRecord;
 
-class CPexChatImp : public CVRoomImp {
+class CPexChatImp : public CLobbyControlImp {
  public:
   // The most bytes of a typed text, and of the line that goes out.
   static constexpr int kMaxChatBytes = 400;
@@ -23,10 +23,9 @@ class CPexChatImp : public CVRoomImp {
 
   void Initialize() override {}
   void Refresh() override {}
-  BOOL Create(CWnd* parent, CWnd* owner) override;
-  void MoveTo(int x, int y, int cx, int cy) override;
+  BOOL Create(CWnd* parent, CWnd* owner) override { return CreateHosted(parent, owner, "创建聊天错误"); }
 
-  virtual bool CreateControl(CWnd* parent);
+  bool CreateControl(CWnd* parent) override;
   virtual void OnChatEvent3() {}
   virtual void OnChatEvent2() {}
   virtual PersonRecord* GetMe();
@@ -44,7 +43,6 @@ class CPexChatImp : public CVRoomImp {
 
   // The control, or null when it could not be made.
   ChatControl* GetControl() const { return m_pControl; }
-  CWnd& GetControlSite() { return m_ControlSite; }
   const CString& GetLogPath() const { return m_strLogPath; }
 
  private:
@@ -63,9 +61,6 @@ class CPexChatImp : public CVRoomImp {
   char m_szTemplateFileA[20] = {};
   char m_szTemplateFileB[20] = {};
   CComPtr<ChatControl> m_pControl;
-  CWnd m_ControlSite;
-  CWnd* m_pParent = nullptr;
-  CWnd* m_pOwner = nullptr;
 };
 
 // The first bytes of a CP936 text, at most `limit`, never ending inside a double-byte character.

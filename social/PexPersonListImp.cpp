@@ -12,35 +12,19 @@ void Check(HRESULT hr) { ThrowIfFailed(hr, IID_PersonListControl); }
 }  // namespace
 
 CPexPersonListImp::~CPexPersonListImp() {
-  if (m_ControlSite.GetSafeHwnd()) m_ControlSite.DestroyWindow();
   m_pControl.Release();
 }
 
 BOOL CPexPersonListImp::Create(CWnd* parent, CWnd* owner) {
-  m_pParent = parent;
-  m_pOwner = owner;
-  if (!CreateControl(parent)) {
-    AfxMessageBox("创建人员列表错误");
-    return FALSE;
-  }
+  if (!CreateHosted(parent, owner, "创建人员列表错误")) return FALSE;
   NotifyCreated();
   return TRUE;
 }
 
-void CPexPersonListImp::MoveTo(int x, int y, int cx, int cy) {
-  if (m_ControlSite.GetSafeHwnd()) m_ControlSite.SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER);
-}
-
 bool CTablePersonListImp::CreateControl(CWnd* parent) {
-  RegisterLobbyControls();
-  if (!m_ControlSite.GetSafeHwnd() &&
-      !m_ControlSite.CreateControl(CLSID_LobbyPersonList, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0),
-                                   parent, IDC_PERSONLISTCTRL))
-    return false;
   m_pControl.Release();
-  IUnknown* unknown = m_ControlSite.GetControlUnknown();
-  return unknown &&
-         SUCCEEDED(unknown->QueryInterface(IID_PersonListControl, reinterpret_cast<void**>(&m_pControl)));
+  return MakeControl(CLSID_LobbyPersonList, IDC_PERSONLISTCTRL, parent, IID_PersonListControl,
+                     reinterpret_cast<void**>(&m_pControl));
 }
 
 void CPexPersonListImp::Initialize() {

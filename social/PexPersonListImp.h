@@ -3,17 +3,17 @@
 // shows).
 #pragma once
 
-#include "looks/VRoomImp.h"
 #include "platform/com/ComPtr.h"
 #include "platform/lobby/LobbyControls.h"
 #include "platform/mfc/ImageList.h"
 #include "social/ControlCall.h"
 #include "social/GameMenu.h"
 #include "social/HeadPictureLibrary.h"
+#include "social/LobbyControlImp.h"
 
 struct PersonRecord;
 
-class CPexPersonListImp : public CVRoomImp {
+class CPexPersonListImp : public CLobbyControlImp {
  public:
   CPexPersonListImp() = default;
   ~CPexPersonListImp() override;
@@ -21,9 +21,7 @@ class CPexPersonListImp : public CVRoomImp {
   void Initialize() override;
   void Refresh() override;
   BOOL Create(CWnd* parent, CWnd* owner) override;
-  void MoveTo(int x, int y, int cx, int cy) override;
 
-  virtual bool CreateControl(CWnd* parent) = 0;
   virtual HeadPictureLibrary& GetListSettings() = 0;
   virtual void OnCreated() = 0;
   virtual void NotifyCreated() { OnCreated(); }
@@ -39,7 +37,6 @@ class CPexPersonListImp : public CVRoomImp {
   virtual void ShowPopupMenu(PersonRecord* record, POINT screen);
 
   PersonListControl* GetControl() const { return m_pControl; }
-  CWnd& GetControlSite() { return m_ControlSite; }
   CGameMenu& GetPopupMenu() { return m_PopupMenu; }
   CImageList& GetHeadImages() { return m_HeadImages; }
   // Runs control calls; a failure (a COM error) costs only that call.
@@ -49,15 +46,12 @@ class CPexPersonListImp : public CVRoomImp {
   }
 
  protected:
-  CWnd m_ControlSite;
   CComPtr<PersonListControl> m_pControl;
   PersonRecord* m_pMe = nullptr;
   CImageList m_HeadImages;
   CImageList m_StateImages;
   CMenu m_Menu;
   CGameMenu m_PopupMenu;
-  CWnd* m_pParent = nullptr;
-  CWnd* m_pOwner = nullptr;
 };
 
 class CTablePersonListImp : public CPexPersonListImp {

@@ -142,13 +142,7 @@ class ChatOnlineTest : public ChatPaneTest {
     sock::UiSockLoop serverLoop;
     testsupport::FakeGameServer server{serverLoop};
     server.SetWelcome(false);
-    g_nLocalMode = 0;
-    g_strGameServerIp = "127.0.0.1";
-    g_nGameServerPort = server.Port();
-    Create();
-    frame->ConnectServer();
-    const std::uint32_t me = GetPlayerManager()->GetMyId();
-    EXPECT_TRUE(ui.PumpUntil([&] { return server.SessionOf(me) && server.SessionOf(me)->loggedIn; }));
+    CreateOnline(server);
     Bytes body;
     server.OnType(TYPE_CHATEARLY, [&](testsupport::FakeGameServer::Session&,
                                       const testsupport::ClientFrame& f) { body = f.body; });

@@ -49,12 +49,8 @@ TEST_F(RealWidgetsTest, ALineTypedAndEnteredComesBackFromTheServer) {
   sock::UiSockLoop serverLoop;
   testsupport::FakeGameServer server{serverLoop};
   server.SetRelay(true);
-  g_nLocalMode = 0;
-  g_strGameServerIp = "127.0.0.1";
-  g_nGameServerPort = server.Port();
-  Create();
-  frame->ConnectServer();
-  ASSERT_TRUE(ui.PumpUntil([&] { return server.SessionOf(501) && server.SessionOf(501)->loggedIn; }));
+  CreateOnline(server);
+  if (HasFatalFailure()) return;
   ASSERT_NE(Chat(), nullptr);
   ASSERT_NE(Chat()->InputWindow(), nullptr);
   const size_t before = Chat()->LineCount();

@@ -9,8 +9,8 @@
 
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
-#include "model/Registries.h"
 #include "model/MoveRecord.h"
+#include "model/Registries.h"
 #include "net/CommunicationLayer.h"
 #include "net/MainFrame.h"
 #include "platform/base/Cp936.h"
@@ -428,12 +428,8 @@ TEST_F(MainViewMessagesTest, ActionsGoOutOnlineOnlyAfterTheServersSequence) {
   sock::UiSockLoop serverLoop;
   testsupport::FakeGameServer server{serverLoop};
   server.SetWelcome(false);
-  g_nLocalMode = 0;
-  g_strGameServerIp = "127.0.0.1";
-  g_nGameServerPort = server.Port();
-  Create();
-  frame->ConnectServer();
-  ASSERT_TRUE(ui.PumpUntil([&] { return server.SessionOf(501) && server.SessionOf(501)->loggedIn; }));
+  CreateOnline(server);
+  if (HasFatalFailure()) return;
   ActionMessage early = Action(501, 502);
   view->SendAction(&early);
   ui.PumpUntil([&] { return false; }, 300);

@@ -8,6 +8,7 @@
 #include "platform/sys/ShellExecute.h"
 #include "res/ProgramResources.h"
 #include "table/PlayerManager.h"
+#include "tests/support/FakeGameServer.h"
 #include "window/PlayerTimeControl.h"
 
 namespace mainviewtest {
@@ -99,6 +100,16 @@ void MainViewFixture::Create() {
   recorder.CreateEx(0, nullptr, "recorder", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
   frame->AddListener(recorder.m_hWnd);
   ui.PumpUntilIdle();
+}
+
+void MainViewFixture::CreateOnline(testsupport::FakeGameServer& server) {
+  g_nLocalMode = 0;
+  g_strGameServerIp = "127.0.0.1";
+  g_nGameServerPort = server.Port();
+  Create();
+  frame->ConnectServer();
+  const std::uint32_t me = GetPlayerManager()->GetMyId();
+  ASSERT_TRUE(ui.PumpUntil([&] { return server.SessionOf(me) && server.SessionOf(me)->loggedIn; }));
 }
 
 void MainViewFixture::Deliver(WORD type, const void* body, DWORD length) {

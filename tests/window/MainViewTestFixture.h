@@ -18,6 +18,9 @@
 #include "window/MainView.h"
 
 class CMainFrame;
+namespace testsupport {
+class FakeGameServer;
+}
 class CSkinManager;
 
 namespace mainviewtest {
@@ -46,6 +49,8 @@ class MainViewFixture : public ::testing::Test {
   PersonRecord* AddPerson(std::uint32_t id, SHORT seat, const char* nickname, SHORT status = 4);
   // Makes the frame and its view; the frame is sized to the skin's window size.
   void Create();
+  // The same online: the frame connects to the fake server and the local user logs in.
+  void CreateOnline(testsupport::FakeGameServer& server);
   // Hands the view one envelope of its own, as the frame's distribution does.
   void Deliver(WORD type, const void* body, DWORD length);
   template <class Body>
