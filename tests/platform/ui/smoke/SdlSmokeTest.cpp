@@ -291,7 +291,7 @@ class SdlSmoke : public ::testing::Test {
     if (!g_x) return;
     // Each test starts on an empty screen.
     for (HWND h : ui::AllWindows()) DestroyWindow(h);
-    Pump(3000, [] { return Find("smoke frame") == 0 && Find("smoke box") == 0; });
+    Pump(3000, [] { return Find("smoke frame") == 0 && Find("smoke box") == 0 && Find("smoke keyed") == 0; });
   }
 
   // A shown, painted frame and its X window.
@@ -434,6 +434,53 @@ TEST_F(SdlSmoke, AModalBoxIsAWindowAboveItsOwnerAndItsFirstClickCounts) {
   EXPECT_EQ(result, IDOK);
   EXPECT_FALSE(g_box.gaveUp) << "the click on the button was lost (step " << g_box.step << ")";
   EXPECT_EQ(g_seen.clicks, 0) << "the disabled owner took a click";
+  DestroyWindow(w);
+}
+
+bool HasState(Window w, const char* state) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  const Atom wanted = XInternAtom(g_x, state, False);
+  if (XGetWindowProperty(g_x, w, XInternAtom(g_x, "_NET_WM_STATE", False), 0, 32, False, XA_ATOM, &type,
+                         &format, &n, &after, &data) == Success &&
+      data)
+    for (unsigned long i = 0; i < n; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == wanted;
+  if (data) XFree(data);
+  return found;
+}
+
+// A window region and a colour key cut the X window's shape: the screen behind shows there. A
+// topmost window stays above the others.
+TEST_F(SdlSmoke, RegionsAndColourKeysShapeTheWindowAndTopmostStaysOnTop) {
+  Window xw = 0;
+  HWND w = OpenFrame(&xw);
+  ASSERT_NE(xw, 0u);
+  const std::uint32_t colour = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+  const std::uint32_t behind = ScreenPixel(5, 5);  // the empty desktop
+  ASSERT_NE(behind, colour);
+  SetWindowRgn(w, CreateEllipticRgn(0, 0, 300, 200), TRUE);
+  EXPECT_TRUE(Pump(3000, [&] { return ScreenPixel(102, 102) == behind && ScreenPixel(250, 200) == colour; }));
+  SetWindowRgn(w, nullptr, TRUE);
+  HWND keyed = CreateWindowEx(WS_EX_LAYERED | WS_EX_TOPMOST, "SmokeFrame", "smoke keyed", WS_POPUP, 500, 100,
+                              100, 100, nullptr, nullptr, nullptr, nullptr);
+  SetLayeredWindowAttributes(keyed, GetSysColor(COLOR_HIGHLIGHT), 128, LWA_COLORKEY | LWA_ALPHA);
+  ShowWindow(keyed, SW_SHOWNOACTIVATE);
+  Window kw = 0;
+  ASSERT_TRUE(Pump(5000, [&] { return (kw = Find("smoke keyed")) != 0; }));
+  // The class background is the key: all of the window is cut away but its one painted square.
+  HDC dc = GetDC(keyed);
+  RECT square{40, 40, 60, 60};
+  FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(keyed, dc);
+  EXPECT_TRUE(
+      Pump(5000, [&] { return ScreenPixel(550, 150) == 0xFFFFFFu && ScreenPixel(510, 110) == behind; }))
+      << "at the key " << std::hex << ScreenPixel(510, 110) << ", painted " << ScreenPixel(550, 150);
+  EXPECT_TRUE(HasState(kw, "_NET_WM_STATE_ABOVE"));
+  EXPECT_FALSE(HasState(xw, "_NET_WM_STATE_ABOVE"));
+  DestroyWindow(keyed);
   DestroyWindow(w);
 }
 
