@@ -21,10 +21,14 @@ class ToolTip : public Control {
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
       case WM_CREATE:
-        // A tip is a borderless pop-up above everything that never takes the activation.
-        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>((Style() & ~WS_CHILD) | WS_POPUP));
+        // A tip is a borderless pop-up above everything that never takes the activation (made as an
+        // overlapped window it would have a caption).
+        SetWindowLongPtr(hwnd, GWL_STYLE,
+                         static_cast<LONG_PTR>((Style() & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU)) |
+                                               WS_POPUP));
         SetWindowLongPtr(hwnd, GWL_EXSTYLE,
                          static_cast<LONG_PTR>(ExStyle() | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return 0;
       case TTM_ADDTOOL:
       case TTM_UPDATETIPTEXT: {
@@ -120,20 +124,22 @@ class ToolTip : public Control {
   }
 
   // The tool under the screen point, -1 for none.
+  // (By rectangles: a transparent label above a tool does not hide it.)
   int ToolAt(POINT screen) const {
-    HWND under = WindowFromPoint(screen);
     for (std::size_t i = 0; i < m_tools.size(); ++i) {
       const Tool& t = m_tools[i];
+      HWND holder = (t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) : t.owner;
+      if (!IsWindow(holder) || !IsWindowVisible(holder)) continue;
+      RECT area = t.rect;
       if (t.flags & TTF_IDISHWND) {
-        HWND tool = reinterpret_cast<HWND>(t.id);
-        if (!IsWindow(tool)) continue;
-        if (under == tool || IsChild(tool, under)) return static_cast<int>(i);
+        GetWindowRect(holder, &area);
       } else {
-        if (!IsWindow(t.owner)) continue;
-        POINT p = screen;
-        ScreenToClient(t.owner, &p);
-        if (PtInRect(&t.rect, p) && (under == t.owner || IsChild(t.owner, under))) return static_cast<int>(i);
+        POINT tl{area.left, area.top}, br{area.right, area.bottom};
+        ClientToScreen(holder, &tl);
+        ClientToScreen(holder, &br);
+        area = RECT{tl.x, tl.y, br.x, br.y};
       }
+      if (PtInRect(&area, screen)) return static_cast<int>(i);
     }
     return -1;
   }

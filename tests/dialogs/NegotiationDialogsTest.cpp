@@ -473,5 +473,38 @@ TEST_F(DialogTest, TheAboutBoxIsItsOwnDialogAndEnterClosesIt) {
   EXPECT_NE(text.find("翠岫围棋 1.5"), std::string::npos);
 }
 
+TEST_F(DialogTest, EscHidesAModelessDialogWhoseCountdownStillRefusesAtTheEnd) {
+  auto* dialog = new CDialogPeace;
+  dialog->SetRequestMode(0);
+  dialog->ShowModeless();
+  HWND h = OpenDialog();
+  ui.Key(VK_ESCAPE);
+  EXPECT_TRUE(::IsWindow(h));
+  EXPECT_FALSE(::IsWindowVisible(h));
+  EXPECT_TRUE(Sent().empty());
+  ui.Advance(30000);
+  EXPECT_FALSE(::IsWindow(h));
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0].body, Words({0, 10, 0}));
+}
+
+TEST_F(DialogTest, AButtonsTooltipShowsItsCaptionAfterTheDelay) {
+  auto* dialog = new CDialogPeace;
+  dialog->SetRequestMode(0);
+  dialog->ShowModeless();
+  CBitmapViewer* agree = Button(OpenDialog(), IDC_DLGBTN_OK);
+  ASSERT_NE(agree, nullptr);
+  ASSERT_NE(agree->GetToolTip(), nullptr);
+  ui.MoveTo(agree->m_hWnd, POINT{10, 10});
+  ui.MoveTo(agree->m_hWnd, POINT{12, 10});
+  ui.Advance(600);
+  HWND tip = agree->GetToolTip()->m_hWnd;
+  EXPECT_TRUE(::IsWindowVisible(tip));
+  ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/dialog-tooltip.png");
+  ui.MoveTo(POINT{5, 5});
+  ui.Advance(200);
+  EXPECT_FALSE(::IsWindowVisible(tip));
+}
+
 }  // namespace
 }  // namespace dialogtest

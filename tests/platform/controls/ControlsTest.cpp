@@ -477,6 +477,12 @@ TEST_F(ControlsTest, ToolTipShowsAfterTheDelayAndGoesWhenTheCursorLeaves) {
   tip.GetWindowRect(&tr);
   EXPECT_GE(tr.top, r.top + 5 + 20);
   EXPECT_EQ(::GetActiveWindow(), d.m_hWnd);  // a tip never takes the activation
+  // Its text is painted on the tip colour.
+  bool text = false;
+  for (int y = tr.top; y < tr.bottom && !text; ++y)
+    for (int x = tr.left + 2; x < tr.right - 2 && !text; ++x) text = ui.ScreenPixel(x, y) == 0x000000u && y > tr.top + 1 && y < tr.bottom - 2;
+  EXPECT_TRUE(text);
+  EXPECT_EQ(ui.ScreenPixel(tr.left + 1, tr.top + 1), 0xFFFFE1u);
   ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/tooltip.png");
   ui.MoveTo(POINT{r.right + 50, r.bottom + 50});
   ui.Advance(200);
