@@ -219,7 +219,9 @@ class SdlBackend : public ui::Backend {
     // Events that Xlib or SDL already read off the connection leave nothing for poll() to see.
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
-    return m_fd >= 0 ? 500 : 10;
+    // With the X connection to wait on, nothing else needs waking: the loop sleeps until input or
+    // its next timer.
+    return m_fd >= 0 ? -1 : 10;
   }
 
   void PumpEvents() override {
