@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/base/CString.h"
 #include "platform/com/Variant.h"
 #include "platform/controls/Controls.h"
+#include "platform/mfc/Menu.h"
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
@@ -264,6 +266,20 @@ void CChatCtrlWnd::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   ClickAt(point);
+}
+
+void CChatCtrlWnd::OnRButtonDown(UINT, CPoint point) {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (UINT i = 0; i < std::size(kTemplates); ++i) menu.AppendMenu(MF_STRING, i + 1, kTemplates[i].text);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  CWndGuard alive(this);
+  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
+  if (!alive || chosen == 0 || chosen > std::size(kTemplates)) return;
+  ChatInfo info;
+  m_fire(4, {MakeVariantIntPtr(reinterpret_cast<INT_PTR>(&info)), MakeVariantI4(0),
+             MakeVariantBstr(kTemplates[chosen - 1].key)});
 }
 
 void CChatCtrlWnd::ClickAt(POINT p) {

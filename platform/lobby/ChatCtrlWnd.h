@@ -1,6 +1,7 @@
 // The chat control's widget: coloured lines, wrapped and scrolled (own lines marked with a stripe
 // and a tint), link lines whose link opens a web address, action lines whose click fires event 7,
-// and the input line under them, where Enter fires event 1 with the typed text.
+// and the input line under them, where Enter fires event 1 with the typed text. A right click on
+// the lines opens the templates, whose choice fires event 4 with the template's key.
 #pragma once
 
 #include <map>
@@ -19,6 +20,12 @@ class CChatCtrlWnd : public CWnd {
   static constexpr int kInputHeight = 22;
   static constexpr int kRowHeight = 18;
   static constexpr size_t kMaxLines = 1000;  // older lines are dropped
+  // The templates offered: key and text.
+  struct Template {
+    const char* key;
+    const char* text;
+  };
+  static constexpr Template kTemplates[] = {{"hello", "你好"}, {"advice", "请多指教"}, {"bye", "再见"}};
 
   explicit CChatCtrlWnd(FireEvent fire) : m_fire(std::move(fire)) {}
   ~CChatCtrlWnd() override;
@@ -46,6 +53,7 @@ class CChatCtrlWnd : public CWnd {
   BOOL OnEraseBkgnd(CDC* dc) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnRButtonDown(UINT flags, CPoint point) override;
   void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
 
  private:

@@ -95,6 +95,29 @@ TEST_F(RealWidgetsTest, TheChatFollowsNewLinesAndScrollsBack) {
   Shot(view->GetChatView()->m_hWnd, "chat-scrolled.png");
 }
 
+TEST_F(RealWidgetsTest, ATemplateChosenInTheChatFindsNoTextAndSendsNothing) {
+  Create();
+  const size_t lines = Chat()->LineCount();
+  const int sent = recorder.Count(TYPE_CHAT);
+  ui.OnModal("你好|请多指教|再见", [&](HWND menu) { ui.Click(menu, POINT{10, 10}); });
+  ui.Click(Chat()->m_hWnd, POINT{40, 40}, ui::MouseButton::Right);
+  EXPECT_EQ(ui.PendingAnswers(), 0u);
+  // The program fills no template lists: the key is not found, nothing is sent or shown.
+  EXPECT_EQ(Chat()->LineCount(), lines);
+  EXPECT_EQ(recorder.Count(TYPE_CHAT), sent);
+}
+
+TEST_F(RealWidgetsTest, MyOwnLinesAreMarked) {
+  Create();
+  ChatInfo mine, theirs;
+  mine.m_nOwnerId = 501;  // the local user
+  view->GetChatView()->GetChatImp().AddLine(&mine, "mine");
+  view->GetChatView()->GetChatImp().AddLine(&theirs, "theirs");
+  const size_t n = Chat()->LineCount();
+  EXPECT_TRUE(Chat()->LineIsOwn(n - 2));
+  EXPECT_FALSE(Chat()->LineIsOwn(n - 1));
+}
+
 TEST_F(RealWidgetsTest, SelectingAPersonTheirMenuAndADoubleClickNameThemInTheChat) {
   AddPerson(601, 1, "看客", 5);
   Create();
