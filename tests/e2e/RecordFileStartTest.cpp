@@ -59,6 +59,8 @@ TEST(RecordFileStart, TheDesktopEntryOpensTheRecordInTheWindow) {
                                                   {"TAVELO_SCREEN", "1024x768"},
                                                   {"TAVELO_CONTROL_SOCKET", dir / "control.sock"}};
   ASSERT_EQ(e2e::RunToEnd({TAVELO_PROGRAM, "-RegServer"}, env, dir / "register.log", 30000), 0);
+  // The lobby is installed, as a lobby run leaves it: the game window finds its folder.
+  ASSERT_EQ(e2e::RunToEnd({TAVELO_LOBBY, "--install"}, env, dir / "install.log", 30000), 0);
   const std::string entry = e2e::ReadFile(dir / "data/applications/tavelo.desktop");
   const size_t exec = entry.find("\nExec=");
   ASSERT_NE(exec, std::string::npos) << entry;

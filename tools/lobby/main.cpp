@@ -47,8 +47,13 @@ void ReapServers() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s LAUNCH-FILE\n  e.g. %s examples/lobby/local.ini\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s LAUNCH-FILE | --install\n  e.g. %s examples/lobby/local.ini\n", argv[0], argv[0]);
     return 2;
+  }
+  // Only the installation, for a game window that opens a record on its own.
+  if (std::strcmp(argv[1], "--install") == 0) {
+    InstallLobbyFolder();
+    return 0;
   }
   LaunchFile file;
   LobbyTable table;
