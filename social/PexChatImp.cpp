@@ -11,6 +11,7 @@
 #include "platform/com/ComError.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/FileApi.h"
+#include "platform/sys/RuntimeFolder.h"
 #include "res/ResourceIds.h"
 #include "social/ControlCall.h"
 #include "social/InDeskChat.h"
@@ -34,11 +35,13 @@ CString CutCp936(const CString& text, int limit) {
 }
 
 CPexChatImp::CPexChatImp() {
-  const CString folder = CutCp936(GetCurrentDirectoryString(), 200);
-  // The process id keeps two game windows started in one folder from sharing (and deleting) a log.
+  // The log lies in the user's runtime folder, not in the folder the program was started from: a
+  // game window that is killed leaves no stray file there. The process id keeps two game windows
+  // apart.
+  const CString folder = CutCp936(FromHostPath(RuntimeFolder()), 200);
   m_strLogPath.Format("%s\\log%d.%d", folder.GetString(), g_nChatLogCounter, static_cast<int>(::getpid()));
   g_nChatLogCounter = g_nChatLogCounter >= 10 ? 0 : g_nChatLogCounter + 1;
-  m_Log.open(ToHostPath(m_strLogPath.GetString()), std::ios::out | std::ios::trunc);
+  if (!folder.IsEmpty()) m_Log.open(ToHostPath(m_strLogPath.GetString()), std::ios::out | std::ios::trunc);
 }
 
 CPexChatImp::~CPexChatImp() {
