@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "dialogs/DialogBackPace.h"
+#include "dialogs/DialogConsuleTime.h"
 #include "dialogs/DialogExchange.h"
 #include "dialogs/DialogInformation.h"
 #include "dialogs/DialogPeace.h"
+#include "dialogs/DialogResumeExit.h"
 #include "dialogs/NoticeDialog.h"
 #include "dialogs/StandInNotice.h"
 #include "model/GlobalState.h"
@@ -18,6 +20,8 @@
 #include "records/ResumeManager.h"
 #include "window/DialogAutoEyes.h"
 #include "window/DialogCountEyes.h"
+#include "model/GlobalState.h"
+#include "window/PlayerTimeControl.h"
 #include "wire/GameBodies.h"
 
 namespace button_dialogs {
@@ -31,7 +35,21 @@ void ShowRequest() {
 }
 }  // namespace
 
-void OpenTimeRequest() { ShowStandInNotice("设置时限", "设置时限"); }
+void OpenTimeRequest() {
+  // The clock's limits, then, with the window up, the undo count, handicap and komi of this table.
+  const CPlayerTimeControl* clock = GetPlayerTimeControl();
+  auto* dialog = new CDialogConsuleTime(0, nullptr);
+  dialog->SetRequestMode(1);
+  dialog->m_nSpare = clock->GetSpareSetting();
+  dialog->SetTotalSeconds(static_cast<SHORT>(clock->GetBasicTime()));
+  dialog->m_nPeriodCount = clock->GetPeriodCount();
+  dialog->SetCountdownSeconds(static_cast<SHORT>(clock->GetPeriodLength()));
+  if (!dialog->ShowModeless(nullptr)) return;
+  dialog->SetUndoCount(g_nMaxUndoTimes);
+  dialog->SetHandicapIndex(g_nHandicap);
+  dialog->SetKomi(g_fKomi);
+  dialog->UpdateData(FALSE);
+}
 
 void OpenExchangeRequest() { ShowRequest<CDialogExchange>(); }
 
@@ -39,7 +57,12 @@ void OpenUndoRequest() { ShowRequest<CDialogBackPace>(); }
 
 void OpenDrawRequest() { ShowRequest<CDialogPeace>(); }
 
-void OpenSealRequest() { ShowStandInNotice("续盘退出", "你真的请求封盘并结束本局游戏么？"); }
+void OpenSealRequest() {
+  auto* dialog = new CDialogResumeExit(nullptr);
+  dialog->SetRequestMode(1);
+  dialog->SetPrompt("你真的请求封盘并结束本局游戏么？");
+  dialog->ShowModeless(nullptr);
+}
 
 void OpenResume() {
   CDialogResume dialog;
@@ -47,12 +70,24 @@ void OpenResume() {
 }
 
 void OpenTimeAnswer(const TimeRequestBody& proposal) {
-  CString text;
-  text.Format("%d %d %d %d", proposal.m_nTotalTime, proposal.m_nSpare, proposal.m_nPeriodTime, proposal.m_nPeriods);
-  ShowStandInNotice("设置时限", text);
+  auto* dialog = new CDialogConsuleTime(0, nullptr);
+  dialog->SetRequestMode(0);
+  dialog->SetTotalSeconds(proposal.m_nTotalTime);
+  dialog->m_nSpare = proposal.m_nSpare;
+  dialog->SetCountdownSeconds(proposal.m_nPeriodTime);
+  dialog->m_nPeriodCount = proposal.m_nPeriods;
+  if (!dialog->ShowModeless(nullptr)) return;
+  dialog->SetUndoCount(proposal.m_nUndoLimit);
+  dialog->SetHandicapIndex(proposal.m_nHandicap);
+  dialog->SetKomi(static_cast<float>(proposal.m_nKomi4) / 4.0f);
 }
 
-void OpenSealAnswer(const CString& prompt) { ShowStandInNotice("续盘退出", prompt); }
+void OpenSealAnswer(const CString& prompt) {
+  auto* dialog = new CDialogResumeExit(nullptr);
+  dialog->SetRequestMode(0);
+  dialog->SetPrompt(prompt);
+  dialog->ShowModeless(nullptr);
+}
 
 bool AskVerify(const CString& prompt, int) {
   return ::MessageBox(nullptr, prompt, "确认提示", MB_OKCANCEL) == IDOK;

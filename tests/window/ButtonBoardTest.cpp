@@ -25,7 +25,9 @@
 #include "window/BoardRegistry.h"
 #include "window/ButtonBoard.h"
 #include "window/ButtonBoardImp.h"
+#include "dialogs/CountdownDialog.h"
 #include "dialogs/DialogResult.h"
+#include "res/ResourceIds.h"
 #include "window/BoardStudy.h"
 #include "window/Counting.h"
 #include "window/DialogAutoEyes.h"
@@ -612,6 +614,65 @@ TEST_F(OnlineButtonsTest, ACountRequestFromTheOtherSeatIsAskedAndAnswered) {
   ToButtons(TYPE_COUNTREQUEST, mine);
   Settle();
   EXPECT_EQ(server.FramesOfType(TYPE_COUNTAGREE), 2);
+}
+
+// The other seat's time proposal and seal request open their answer dialogs; the answers go out.
+TEST_F(OnlineButtonsTest, TheOpponentsTimeProposalAndSealRequestOpenTheirAnswers) {
+  Connect();
+  GetDiagram()->SetRound(20);
+  auto openDialog = [&]() -> CCountdownDialog* {
+    for (HWND h : ui::AllWindows())
+      if (auto* d = dynamic_cast<CCountdownDialog*>(CWnd::FromHandlePermanent(h)); d && ::IsWindowVisible(h)) return d;
+    return nullptr;
+  };
+  auto press = [&](CCountdownDialog* d, int id) {
+    for (HWND c = ::GetWindow(d->m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      auto* b = dynamic_cast<CBitmapViewer*>(CWnd::FromHandlePermanent(c));
+      if (b && b->GetControlId() == id) return ui.ClickCenter(c);
+    }
+    ADD_FAILURE() << "no button " << id;
+  };
+  TimeRequestBody proposal;
+  proposal.m_nSeat = 1;
+  proposal.m_nTotalTime = 1800;
+  proposal.m_nPeriodTime = 60;
+  proposal.m_nPeriods = 3;
+  proposal.m_nHandicap = 2;
+  proposal.m_nKomi4 = 2;
+  proposal.m_nUndoLimit = 4;
+  ToButtons(TYPE_TIMEREQUEST, proposal);
+  ui.PumpUntilIdle();
+  CCountdownDialog* time = openDialog();
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(::GetWindowTextString(time->m_hWnd), "对家时限设定");
+  EXPECT_EQ(::GetWindowTextString(::GetDlgItem(time->m_hWnd, IDC_TOTALMINUTES)), "30");
+  EXPECT_EQ(::GetWindowTextString(::GetDlgItem(time->m_hWnd, IDC_UNDOCOUNT)), "4");
+  press(time, 8001);
+  TimeAnswerBody answer;
+  ASSERT_TRUE(Sent(TYPE_TIMEANSWER, &answer));
+  EXPECT_EQ(answer.m_nSeat, 0);
+  EXPECT_EQ(answer.m_nAgree, 1);
+  EXPECT_EQ(answer.m_nTotalTime, 1800);
+  EXPECT_EQ(answer.m_nPeriodTime, 60);
+  EXPECT_EQ(answer.m_nPeriods, 3);
+  EXPECT_EQ(answer.m_nHandicap, 2);
+  EXPECT_EQ(answer.m_nKomi4, 2);
+  EXPECT_EQ(answer.m_nUndoLimit, 4);
+
+  SealRequestBody seal;
+  seal.m_nSeat = 1;
+  seal.m_nQuit = 1;
+  ToButtons(TYPE_SEALREQUEST, seal);
+  ui.PumpUntilIdle();
+  CCountdownDialog* sealAnswer = openDialog();
+  ASSERT_NE(sealAnswer, nullptr);
+  EXPECT_EQ(std::string(sealAnswer->GetPrompt()), "对方请求封盘并退出游戏，你同意么？");
+  ui.Advance(30000);  // left alone: a refusal
+  SealAnswerBody refused;
+  ASSERT_TRUE(Sent(TYPE_SEALANSWER, &refused));
+  EXPECT_EQ(refused.m_nSeat, 0);
+  EXPECT_EQ(refused.m_nRound, 20);
+  EXPECT_EQ(refused.m_nAgree, 0);
 }
 
 // The answers to an automatic count, by seat, agreement and mode.
