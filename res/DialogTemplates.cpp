@@ -109,12 +109,62 @@ DialogTemplate AboutTemplate() {
   return t;
 }
 
+// The options dialog: plain controls in groups, with the time limits shown read-only.
+DialogTemplate SetTemplate() {
+  DialogTemplate t;
+  t.id = IDD_DIALOG_SET;
+  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.cx = 214;
+  t.cy = 196;
+  t.caption = "选项";
+  t.face = "宋体";
+  t.pointSize = 10;
+  const DWORD readOnly = ES_AUTOHSCROLL | WS_DISABLED;
+  t.items = {
+      DialogItem(kButtonClass, "声效设置", -1, 7, 4, 98, 28, BS_GROUPBOX),
+      DialogItem(kButtonClass, "声音效果", IDC_SETSOUND, 15, 16, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP),
+      DialogItem(kButtonClass, "界面设置", -1, 109, 4, 98, 28, BS_GROUPBOX),
+      DialogItem(kButtonClass, "棋盘总在最上面", IDC_SETONTOP, 115, 16, 88, 10,
+                 BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP),
+      Label("棋盘背景：", 9, 40, 44),
+      DialogItem(kComboBoxClass, "", IDC_TABLEBACK, 55, 38, 80, 60, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 0,
+                 false, {"淡木纹"}),
+      DialogItem(kButtonClass, "棋谱保存:", -1, 7, 56, 200, 58, BS_GROUPBOX),
+      DialogItem(kButtonClass, "自动保存", IDC_SAVEAUTO, 15, 68, 56, 10,
+                 BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+      DialogItem(kButtonClass, "提示保存", IDC_SAVEASK, 77, 68, 56, 10, BS_AUTORADIOBUTTON),
+      DialogItem(kButtonClass, "不保存", IDC_SAVENONE, 139, 68, 56, 10, BS_AUTORADIOBUTTON),
+      DialogItem(kStaticClass, "单击\"保存到文件夹\"更改或查看棋谱保存的位置", -1, 15, 82, 186, 10,
+                 SS_LEFT | SS_NOPREFIX),
+      DialogItem(kButtonClass, "保存到文件夹", IDC_SAVEFOLDER, 15, 95, 70, 14,
+                 BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP),
+      DialogItem(kButtonClass, "时间约定", -1, 7, 118, 200, 52, BS_GROUPBOX),
+      Label("本局各方总用时：", 15, 131, 66),
+      DialogItem(kEditClass, "", IDC_TOTALMINUTES, 83, 129, 26, 12, readOnly, WS_EX_STATICEDGE),
+      Label("分", 111, 131, 10),
+      DialogItem(kEditClass, "", IDC_TOTALSECONDS, 123, 129, 26, 12, readOnly, WS_EX_STATICEDGE),
+      Label("秒", 151, 131, 10),
+      Label("用时超出后限时：", 15, 149, 66),
+      DialogItem(kEditClass, "", IDC_PERIODMINUTES, 83, 147, 26, 12, readOnly, WS_EX_STATICEDGE),
+      Label("分", 111, 149, 10),
+      DialogItem(kEditClass, "", IDC_PERIODSECONDS, 123, 147, 26, 12, readOnly, WS_EX_STATICEDGE),
+      Label("秒", 151, 149, 10),
+      DialogItem(kStaticClass, "限时内至少走：", IDC_PERIODCOUNTLABEL, 15, 162, 60, 10, SS_LEFT, 0, true),
+      DialogItem(kEditClass, "", IDC_PERIODCOUNT, 83, 160, 26, 12, readOnly, WS_EX_STATICEDGE, true),
+      DialogItem(kStaticClass, "步", -1, 111, 162, 10, 10, SS_LEFT, 0, true),
+      DialogItem(kButtonClass, "确定", IDOK, 49, 176, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+      DialogItem(kButtonClass, "取消", IDCANCEL, 115, 176, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterDialogTemplates() {
   const DialogTemplate templates[] = {
       TestTemplate(),
       AboutTemplate(),
+      SetTemplate(),
       TimeTemplate(),
       Skinned(IDD_GAMECLOSE_DIALOG, 133, 31, "System",
               {Prompt(133, 20), DialogItem(kStaticClass, "", IDC_COUNTDOWN, 0, 0, 10, 10, SS_CENTER)}),

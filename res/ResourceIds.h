@@ -62,6 +62,7 @@ constexpr int IDD_DIALOG_PEACE = 144;        // draw
 constexpr int IDD_DIALOG_EXCHANGE = 145;     // colour exchange
 constexpr int IDD_DIALOG_RESUMEANSWER = 204;
 constexpr int IDD_DIALOG_RESUMEEXIT = 205;   // seal
+constexpr int IDD_DIALOG_SET = 242;          // options
 
 // Controls of the dialogs.
 constexpr int IDC_COUNTLINE = 201;      // the time dialog's count
@@ -77,6 +78,15 @@ constexpr int IDC_TOTALMINUTES = 1005;
 constexpr int IDC_TOTALSECONDS = 1006;
 constexpr int IDC_UNDOCOUNT = 1008;     // time dialog: undo requests
 constexpr int IDC_COUNTDOWN = 1016;     // the count line
+// The options dialog.
+constexpr int IDC_SETSOUND = 230;       // "声音效果"
+constexpr int IDC_SETONTOP = 231;       // "棋盘总在最上面"
+constexpr int IDC_SAVEAUTO = 232;       // "自动保存", then "提示保存" 233 and "不保存" 234
+constexpr int IDC_SAVEASK = 233;
+constexpr int IDC_SAVENONE = 234;
+constexpr int IDC_TABLEBACK = 235;      // board background list
+constexpr int IDC_PERIODCOUNTLABEL = 1011;
+constexpr int IDC_SAVEFOLDER = 1019;    // "保存到文件夹"
 
 // The person list's popup menu and its items.
 constexpr int IDR_PERSONMENU = 139;

@@ -14,7 +14,9 @@
 #include "table/PlayerManager.h"
 #include "window/MainView.h"
 #include "window/MainViewSupport.h"
+#include "window/BoardImp.h"
 #include "window/PlayerPanelClock.h"
+#include "window/PlayerTimeControl.h"
 #include "wire/TableBodies.h"
 
 namespace main_view_detail {
@@ -139,8 +141,11 @@ void CMainView::OnTitleAction(int action) {
       }
       break;
     case TITLE_SET: {
-      CDialogSet dialog;
-      dialog.DoModal();
+      CDialogSet dialog(this);
+      const CPlayerTimeControl* clock = GetPlayerTimeControl();
+      dialog.SetTimeLimits({clock->GetBasicTime(), clock->GetPeriodLength(), clock->GetPeriodCount()});
+      if (m_pBoardImp) dialog.SetBoardWindow(m_pBoardImp->GetWindowHandle());
+      dialog.DoModal();  // nothing of the view is touched after it: the view may be gone
       break;
     }
     case TITLE_EXIT:

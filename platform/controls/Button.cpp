@@ -180,7 +180,9 @@ class Button : public Control {
       }
       return;
     }
-    FillBackground(p.dc, WM_CTLCOLORSTATIC);
+    // A group box lies under the controls it frames: it paints its frame and caption only, so it
+    // never covers them, whichever paints last.
+    if (Kind() != BS_GROUPBOX) FillBackground(p.dc, WM_CTLCOLORSTATIC);
     if (!Enabled()) SetTextColor(p.dc, GetSysColor(COLOR_GRAYTEXT));
     if (Kind() == BS_GROUPBOX) {
       TEXTMETRIC tm;

@@ -123,8 +123,8 @@ void CFileDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFileDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(m_bOpen ? "打开" : "另存为");
-  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText(m_bOpen ? "打开" : "保存");
+  SetWindowText(m_bFolders ? m_strTitle : CString(m_bOpen ? "打开" : "另存为"));
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText(m_bFolders ? "确定" : m_bOpen ? "打开" : "保存");
   for (const Filter& f : m_filters) m_types.AddString(f.text);
   m_types.SetCurSel(0);
   // The folder shown first: the one given, else the default name's own, else the current one.
@@ -154,7 +154,7 @@ void CFileDialog::ShowFolder(const CString& folder) {
     if (name.empty() || name[0] == '.') continue;
     std::error_code kind;
     if (e.is_directory(kind)) folders.push_back({FromHostPath(name), true});
-    else if (Matches(patterns, name)) files.push_back({FromHostPath(name), false});
+    else if (!m_bFolders && Matches(patterns, name)) files.push_back({FromHostPath(name), false});
   }
   const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
   std::sort(folders.begin(), folders.end(), byName);
@@ -171,6 +171,11 @@ void CFileDialog::ShowFolder(const CString& folder) {
 }
 
 void CFileDialog::Choose(const CString& typed) {
+  if (typed.IsEmpty() && m_bFolders) {
+    m_strPath = m_strFolder == "/" ? m_strFolder : m_strFolder + "/";
+    EndDialog(IDOK);
+    return;
+  }
   if (typed.IsEmpty()) return;
   if (typed == "..") {
     const int sep = ReverseFindPathSeparator(m_strFolder);
@@ -181,6 +186,10 @@ void CFileDialog::Choose(const CString& typed) {
   if (IsFolder(path)) {
     ShowFolder(path);
     SetItemText(*this, IDC_FILE_NAME, "");
+    return;
+  }
+  if (m_bFolders) {
+    AfxMessageBox(path + "\n找不到文件夹。", MB_OK | MB_ICONWARNING);
     return;
   }
   const CString name = path.Mid(ReverseFindPathSeparator(path) + 1);
@@ -218,4 +227,15 @@ BOOL CFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT*) {
   if (hdr->code == TVN_SELCHANGED && !entry.folder) SetItemText(*this, IDC_FILE_NAME, entry.name);
   if (hdr->code == NM_DBLCLK) Choose(entry.name);
   return TRUE;
+}
+
+bool SHBrowseForFolder(const BROWSEINFO& info, CString* folder) {
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR, "文件夹|*||",
+                     CWnd::FromHandle(info.hwndOwner));
+  dialog.m_bFolders = true;
+  dialog.m_strTitle = info.lpszTitle;
+  dialog.m_ofn.strInitialDir = info.strInitialFolder;
+  if (dialog.DoModal() != IDOK) return false;
+  if (folder) *folder = dialog.GetPathName();
+  return true;
 }

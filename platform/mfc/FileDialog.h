@@ -33,6 +33,20 @@ struct OPENFILENAME {
   CString strInitialDir;  // lpstrInitialDir: the folder shown first (CP936; empty: the current one)
 };
 
+// The folder chooser in place of SHBrowseForFolder: the same dialog, listing folders only, titled
+// with lpszTitle and starting in strInitialFolder (the current folder when that is no folder). OK
+// opens a folder named in the edit, or, with the edit empty, takes the folder shown.
+constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+struct BROWSEINFO {
+  HWND hwndOwner = nullptr;
+  CString lpszTitle;
+  UINT ulFlags = 0;
+  CString strInitialFolder;
+};
+// True, with the chosen folder (CP936, ending in its separator), after OK; false after Cancel.
+bool SHBrowseForFolder(const BROWSEINFO& info, CString* folder);
+
 class CFileDialog : public CDialog {
  public:
   CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt = nullptr, LPCTSTR fileName = nullptr,
@@ -56,6 +70,7 @@ class CFileDialog : public CDialog {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
+  friend bool SHBrowseForFolder(const BROWSEINFO& info, CString* folder);
   struct Filter {
     CString text;
     std::vector<std::string> patterns;
@@ -79,4 +94,7 @@ class CFileDialog : public CDialog {
   std::vector<Entry> m_entries;
   CTreeCtrl m_list;
   CComboBox m_types;
+  // The folder chooser's mode: folders only, and OK takes a folder.
+  bool m_bFolders = false;
+  CString m_strTitle;
 };
