@@ -14,6 +14,9 @@
 #include <string>
 
 #include "platform/base/FixedString.h"
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/File.h"
+#include "records/GameRecord.h"
 #include "platform/sock/SockLoop.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/support/FakeGameServer.h"
@@ -31,6 +34,7 @@ struct Player {
   std::uint32_t id;
   SHORT seat;
   std::string folder;
+  std::string program;  // the player's own copy of the program
   std::unique_ptr<e2e::Child> lobby;
   e2e::ControlClient control;
   POINT client{};  // screen point of the game window's client origin
@@ -89,8 +93,19 @@ class TwoWindowGameTest : public ::testing::Test {
                                      {{"USER", p.user},
                                       {"MYID", std::to_string(p.id)},
                                       {"PORT", std::to_string(m_server->Port())}}));
+    // Each player's program is a copy of its own beside the skins, so that its settings file (beside
+    // the program) saves the games into this player's record folder.
+    namespace fs = std::filesystem;
+    const std::string game = p.folder + "/game";
+    fs::create_directories(game);
+    fs::create_directories(p.folder + "/records");
+    fs::copy_file(TAVELO_PROGRAM, game + "/tavelo");
+    for (const char* skin : {"skin", "actionskin", "avactskin"})
+      fs::create_directory_symlink(std::string(TAVELO_SKIN_ROOT) + "/" + skin, game + "/" + skin);
+    e2e::WriteFile(game + "/Tavelo.ini", "[tavelo]\r\nsavetype=1\r\nmanualpath=" + p.folder + "/records/\r\n");
+    p.program = game + "/tavelo";
     // The lobby finds the program through the registry: register it in this player's store.
-    ASSERT_EQ(e2e::RunToEnd({TAVELO_PROGRAM, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30000), 0)
+    ASSERT_EQ(e2e::RunToEnd({p.program, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30000), 0)
         << e2e::ReadFile(p.folder + "/register.log");
     p.lobby = std::make_unique<e2e::Child>(std::vector<std::string>{TAVELO_LOBBY, launch}, EnvOf(p),
                                            p.folder + "/lobby.log");
@@ -212,8 +227,8 @@ class TwoWindowGameTest : public ::testing::Test {
   e2e::ScratchDir m_dir{"e2e"};
   e2e::SkinConfig m_skin;
   Picture m_back;
-  Player m_black{"black", "matchuser001", 50001336, 0, {}, {}, {}, {}};
-  Player m_white{"white", "name2", 1001, 1, {}, {}, {}, {}};
+  Player m_black{"black", "matchuser001", 50001336, 0, {}, {}, {}, {}, {}};
+  Player m_white{"white", "name2", 1001, 1, {}, {}, {}, {}, {}};
 };
 
 TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
@@ -294,6 +309,33 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   // Black's capture count changed, and reads the same in both windows.
   EXPECT_NE(TextMask(black, m_black, "bottomcutpiecerect"), capturesBefore);
   EXPECT_EQ(TextMask(black, m_black, "bottomcutpiecerect"), TextMask(white, m_white, "topcutpiecerect"));
+
+  // The server ends the game: each window saves it, and the record reads back with every move.
+  toBoth(TYPE_GAMEEND, testsupport::Bytes(8, 0));
+  const std::vector<std::pair<int, int>> played = {{1, 0}, {3, 3}, {15, 3}, {0, 0}, {0, 1}};
+  for (Player* p : {&m_black, &m_white}) {
+    SCOPED_TRACE(p->name);
+    std::string file;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          for (const auto& e : std::filesystem::directory_iterator(p->folder + "/records"))
+            if (e.path().extension() == ".gor") file = e.path().string();
+          return !file.empty();
+        },
+        20000, [&] { Pump(); }))
+        << "no record saved\n" << Diagnose();
+    const std::string bytes = e2e::ReadFile(file);
+    CMemFile in(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    GameRecord record;
+    ASSERT_NO_THROW(record.Serialize(ar));
+    ASSERT_EQ(record.m_Moves.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+      EXPECT_EQ(record.m_Moves[i].m_nFrom, played[i].first * 100 + played[i].second) << i;
+      EXPECT_EQ(record.m_Moves[i].m_nColor, static_cast<SHORT>(i % 2)) << i;
+    }
+    EXPECT_EQ(record.m_nUserId[0], static_cast<LONG>(p->id)) << "the saver's own seat comes first";
+  }
   const auto errors = m_server->Errors();
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
