@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/CString.h"
 #include "platform/base/WireBody.h"
 
 struct ActionMessage : WireBody<ActionMessage, 228> {
@@ -42,3 +43,11 @@ struct ActionMessage : WireBody<ActionMessage, 228> {
 static_assert(sizeof(ActionMessage) == 228);
 static_assert(offsetof(ActionMessage, m_nSenderId) == 16 && offsetof(ActionMessage, m_nReceiverId) == 20 &&
               offsetof(ActionMessage, m_nTextLength) == 26 && offsetof(ActionMessage, m_szText) == 28);
+
+// The text of an action as it may be shown or passed on: at most the field's 199 bytes (whatever the
+// length field says), ending at a CP936 character boundary, without control bytes.
+CString GetActionText(const ActionMessage& action);
+// Puts a text into the field the same way and sets the length field to what was kept.
+void SetActionText(ActionMessage& action, const char* text);
+// True when the text holds the character "|" (a trail byte of a double-byte character is none).
+bool HasBarCharacter(const char* text);

@@ -557,6 +557,36 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   }
   const StringFormat fmt = format ? *format : StringFormat();
   const INT flags = fmt.GetFormatFlags();
+  if (flags & StringFormatFlagsDirectionVertical) {
+    // Vertical text: one character per line from the top, the next column to the right of the last
+    // when the layout's height is full; each character is laid out as a horizontal string of its own.
+    StringFormat one(&fmt);
+    one.SetFormatFlags((flags & ~StringFormatFlagsDirectionVertical) | StringFormatFlagsNoWrap);
+    one.SetAlignment(StringAlignmentNear);
+    one.SetLineAlignment(StringAlignmentNear);
+    const REAL step = font->GetHeight(96.0f);
+    REAL x = layout.X, y = layout.Y, widest = 0;
+    INT count = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const size_t units = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < n) ? 2 : 1;
+      if (layout.Height > 0 && y + step > layout.Y + layout.Height && y > layout.Y) {
+        x += step;
+        y = layout.Y;
+      }
+      RectF box;
+      const Status s = DrawStringImpl(text + i, static_cast<INT>(units), font, RectF(x, y, 0, 0), &one, brush,
+                                      draw, &box, nullptr, nullptr);
+      if (s != Ok) return s;
+      widest = std::max(widest, x + box.Width - layout.X);
+      y += step;
+      i += units - 1;
+      ++count;
+    }
+    if (bounding) *bounding = RectF(layout.X, layout.Y, widest, n ? (x > layout.X ? layout.Height : y - layout.Y) : 0);
+    if (fitted) *fitted = static_cast<INT>(n);
+    if (linesOut) *linesOut = count;
+    return SetStatus(Ok);
+  }
 
   gdi::text::FontSpec spec;
   spec.face = Utf16ToCp936(font->FamilyName());

@@ -36,6 +36,14 @@
 namespace mainviewtest {
 namespace {
 
+ActionItem CatalogueItem(std::int32_t typeIndex, std::int32_t id, const char* name) {
+  ActionItem item;
+  item.m_nTypeIndex = typeIndex;
+  item.m_nId = id;
+  item.m_strName = name;
+  return item;
+}
+
 class MainViewMessagesTest : public MainViewFixture {
  protected:
   MoveRecord Move(SHORT colour, SHORT seconds, SHORT round) {
@@ -299,7 +307,7 @@ TEST_F(MainViewMessagesTest, CountingStopsTheClockAndARefusalRestartsIt) {
 
 TEST_F(MainViewMessagesTest, ActionsAreStoredAndAnnouncedInTheChat) {
   Create();
-  view->GetActionManager()->m_Catalogue.push_back(ActionItem{2, 9, "鲜花"});
+  view->GetActionManager()->m_Catalogue.push_back(CatalogueItem(2, 9, "鲜花"));
   struct Case {
     const char* name;
     std::uint32_t sender, receiver;
@@ -338,7 +346,7 @@ TEST_F(MainViewMessagesTest, AnActionOutsideTheCatalogueIsStoredButNotAnnounced)
 
 TEST_F(MainViewMessagesTest, AFailingChatControlLosesOnlyItsLine) {
   Create();
-  view->GetActionManager()->m_Catalogue.push_back(ActionItem{2, 9, "鲜花"});
+  view->GetActionManager()->m_Catalogue.push_back(CatalogueItem(2, 9, "鲜花"));
   const size_t before = Shown();
   doubles.Chat()->result = static_cast<HRESULT>(0x80004005u);
   Deliver(TYPE_ACTION, Action(501, 502));  // the control's error must not leave the handler
