@@ -37,15 +37,9 @@ struct TOOLINFO {
 bool IsBitmapKind(short kind) { return kind == 1 || kind == 3; }
 
 void RegisterViewerClass() {
-  WNDCLASS wc;
-  if (GetClassInfo(nullptr, kClassName, &wc)) return;
-  wc = WNDCLASS{};
-  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = kClassName;
-  if (!RegisterClass(&wc)) throw std::runtime_error("cannot register the bitmap button's window class");
+  if (!AfxRegisterNamedClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                             GetSysColorBrush(COLOR_BTNFACE)))
+    throw std::runtime_error("cannot register the bitmap button's window class");
 }
 
 }  // namespace

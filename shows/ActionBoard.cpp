@@ -257,11 +257,7 @@ void CDialogActionBoard::OnPaint() {
 
 void CDialogActionBoard::OnMouseMove(UINT, CPoint point) {
   if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof tme;
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = GetSafeHwnd();
-    m_bTracking = ::TrackMouseEvent(&tme) != FALSE;
+    m_bTracking = ::TrackMouseLeave(GetSafeHwnd()) != FALSE;
   }
   bool inCell = false;
   for (ActionItem* item : ShownItems()) {

@@ -21,15 +21,9 @@ constexpr const char* kClassName = "AvactBoard";
 constexpr UINT kFrameMs = 100;
 
 void RegisterBoardClass() {
-  WNDCLASS wc;
-  if (GetClassInfo(nullptr, kClassName, &wc)) return;
-  wc = WNDCLASS{};
-  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = kClassName;
-  if (!RegisterClass(&wc)) throw std::runtime_error("cannot register the avatar window's class");
+  if (!AfxRegisterNamedClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                             GetSysColorBrush(COLOR_BTNFACE)))
+    throw std::runtime_error("cannot register the avatar window's class");
 }
 
 bool FileExists(const CString& path) {
@@ -260,11 +254,7 @@ void CAvactBoard::OnMouseMove(UINT, CPoint point) {
     ::SendMessage(m_hToolTip, TTM_POP, 0, 0);
   }
   if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof tme;
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = GetSafeHwnd();
-    m_bTracking = ::TrackMouseEvent(&tme) != FALSE;
+    m_bTracking = ::TrackMouseLeave(GetSafeHwnd()) != FALSE;
   }
   m_ptLast = point;
 }

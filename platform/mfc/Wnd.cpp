@@ -611,3 +611,15 @@ CFont* CWnd::GetFont() const {
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   return ::MessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
+
+BOOL AfxRegisterNamedClass(LPCTSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background) {
+  WNDCLASS wc;
+  if (GetClassInfo(nullptr, name, &wc)) return TRUE;
+  wc = WNDCLASS{};
+  wc.style = classStyle;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}

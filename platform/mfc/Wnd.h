@@ -285,6 +285,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Registers a window class with these attributes (once) and returns its name.
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                             HICON icon = nullptr);
+// Registers a window class of this name (once) with the default window procedure; FALSE when the
+// registration fails.
+BOOL AfxRegisterNamedClass(LPCTSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background);
 // The framework's own classes.
 extern const char* const AfxWndClassName;          // "AfxWnd": CS_DBLCLKS, arrow cursor, no background
 extern const char* const AfxFrameOrViewClassName;  // "AfxFrameOrView": window colour background

@@ -522,3 +522,11 @@ HWND ChildWindowFromPoint(HWND parent, POINT client) {
   }
   return parent;
 }
+
+BOOL TrackMouseLeave(HWND hwnd) {
+  TRACKMOUSEEVENT tme{};
+  tme.cbSize = sizeof tme;
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = hwnd;
+  return TrackMouseEvent(&tme);
+}

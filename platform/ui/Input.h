@@ -16,6 +16,8 @@ HWND GetCapture();
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
+// TrackMouseEvent with TME_LEAVE for one window: WM_MOUSELEAVE comes when the cursor leaves it.
+BOOL TrackMouseLeave(HWND hwnd);
 BOOL GetCursorPos(LPPOINT out);
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);

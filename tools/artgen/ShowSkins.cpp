@@ -1,6 +1,5 @@
 #include "tools/artgen/ShowSkins.h"
 
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,27 +32,7 @@ bool Save(const Canvas& c, const fs::path& path, bool png) {
 
 // A GIF with the 6x6x6 colour cube as its palette (the picture is opaque).
 bool SaveGif(const Canvas& c, const fs::path& path) {
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.string().c_str(), false, &error);
-  if (!gif) return false;
-  GifColorType colours[256] = {};
-  for (int i = 0; i < 216; ++i)
-    colours[i] = GifColorType{static_cast<GifByteType>(i / 36 * 51), static_cast<GifByteType>(i / 6 % 6 * 51),
-                              static_cast<GifByteType>(i % 6 * 51)};
-  ColorMapObject* map = GifMakeMapObject(256, colours);
-  bool ok = map && EGifPutScreenDesc(gif, c.Width(), c.Height(), 8, 0, map) == GIF_OK &&
-            EGifPutImageDesc(gif, 0, 0, c.Width(), c.Height(), false, nullptr) == GIF_OK;
-  auto level = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 5)); };
-  std::vector<GifPixelType> row(static_cast<size_t>(c.Width()));
-  for (int y = 0; ok && y < c.Height(); ++y) {
-    for (int x = 0; x < c.Width(); ++x) {
-      const Rgba& p = c.At(x, y);
-      row[static_cast<size_t>(x)] = static_cast<GifPixelType>(level(p.r) * 36 + level(p.g) * 6 + level(p.b));
-    }
-    ok = EGifPutLine(gif, row.data(), c.Width()) == GIF_OK;
-  }
-  GifFreeMapObject(map);
-  ok &= EGifCloseFile(gif, &error) == GIF_OK;
+  const bool ok = SaveSurfacesGif({c.ToSurface(false)}, {}, path.string());
   if (!ok) std::fprintf(stderr, "artgen: cannot write %s\n", path.string().c_str());
   return ok;
 }
