@@ -24,7 +24,7 @@ class MainViewShowsTest : public MainViewFixture {
     ::setenv("TAVELO_REGISTRY", (registry / "reg").c_str(), 1);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto", &key), ERROR_SUCCESS);
-    const std::string folder = TAVELO_PLATFORM_FOLDER;
+    const std::string folder = TAVELO_LOBBY_DIR;
     RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                   static_cast<DWORD>(folder.size() + 1));
     RegCloseKey(key);
