@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Cp936.h"
 #include "platform/base/FixedString.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
@@ -48,10 +49,8 @@ class TwoWindowGameTest : public ::testing::Test {
     if (std::strlen(TAVELO_PROGRAM) == 0) GTEST_SKIP() << "the program is not built";
     ASSERT_TRUE(m_skin.Load(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/config.ini"));
     m_server = std::make_unique<testsupport::FakeGameServer>(m_loop);
-    // The server passes every move on to everybody at the desk, the mover included. The game's
-    // clock limits are set by the command buttons, which this window does not have yet: with
-    // limits of 0 the side to move reports its time-out at its second tick, so the server here
-    // passes on the moves only (a real server judges the time-outs itself).
+    // The server passes every move on to everybody at the desk, the mover included (a real server
+    // also judges the time-outs itself).
     m_server->OnType(TYPE_MOVE,
                      [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
                        for (auto& s : m_server->Sessions()) {
@@ -416,6 +415,162 @@ TEST_F(TwoWindowGameTest, ALineTypedInOneWindowShowsInBothAndThePersonListsAgree
       for (int x = 4; x < 20; ++x)
         picture += blackList[static_cast<size_t>(row * 20 + y) * (list.right - 12 - list.left) + x];
     EXPECT_GT(picture, 40) << "row " << row << " has no head picture";
+// The whole online game from the command buttons: both players press 开始, play, black asks for
+// the count, white agrees, black accepts the automatic count, white confirms it, and the server's
+// result reaches both windows as the result table.
+TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
+  int starts = 0;
+  auto echo = [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
+    for (auto& s : m_server->Sessions()) {
+      if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, f.type, f.body);
+    }
+  };
+  for (WORD type : {TYPE_COUNTREQUEST, TYPE_COUNTAGREE, TYPE_COUNTANSWER}) m_server->OnType(type, echo);
+  m_server->OnType(TYPE_START, [&](testsupport::FakeGameServer::Session& s, const testsupport::ClientFrame& f) {
+    echo(s, f);
+    if (++starts == 2) {
+      GameBeginBody begin;
+      begin.m_nTurnSeat = 0;
+      for (auto& other : m_server->Sessions()) m_server->Send(*other, TYPE_GAMEBEGIN, testsupport::BodyBytes(begin));
+    }
+  });
+  // The count confirmed: the server asks the winner to resign; the resignation gives the result.
+  m_server->OnType(TYPE_COUNTCONFIRM, [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
+    CountConfirmBody confirm;
+    if (!confirm.ReadFrom(f.body.data(), f.body.size()) || !confirm.m_nAgree) return;
+    CountAnswerBody settled;
+    settled.m_nSeat = -1;
+    settled.m_nAgree = 1;
+    for (auto& s : m_server->Sessions()) m_server->Send(*s, TYPE_COUNTANSWER, testsupport::BodyBytes(settled));
+  });
+  m_server->OnType(TYPE_RESIGN, [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame&) {
+    ResultBody result;
+    const int values[10] = {12, -12, 1512, 1488, 1, 0, 0, 1, 0, 0};
+    for (int i = 0; i < 10; ++i) result.m_nValues[i] = values[i];
+    for (auto& s : m_server->Sessions()) m_server->Send(*s, TYPE_RESULT, testsupport::BodyBytes(result));
+  });
+
+  Start(m_black);
+  Start(m_white);
+  ASSERT_TRUE(
+      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }));
+  for (Player* p : {&m_black, &m_white}) {
+    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          for (const auto& w : p->control.Windows()) {
+            if (w.rect.right - w.rect.left >= 1000) p->client = w.client;
+          }
+          return p->client.x != 0 || p->client.y != 0;
+        },
+        30000, [&] { Pump(); }));
+  }
+  auto toBoth = [&](WORD type, const testsupport::Bytes& body) {
+    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
+  };
+  toBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
+  for (SHORT seat : {SHORT(0), SHORT(1)}) {
+    ReadyBody ready;
+    ready.m_nSeat = seat;
+    toBoth(TYPE_READY, testsupport::BodyBytes(ready));
+  }
+  GameInfoBody info;
+  info.m_nTotalTime = 600;
+  info.m_nPeriodTime = 30;
+  info.m_nPeriods = 3;
+  info.m_nMaxUndoTimes = 3;
+  info.m_nMaxUndoSteps = 1;
+  info.m_nFirstSeat = 0;
+  toBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
+  for (int i = 0; i < 20; ++i) Pump();
+
+  // 开始 in both windows: the server begins the game once both have pressed it.
+  const RECT buttons = m_skin.Rect("buttonboardrect");
+  const POINT size = m_skin.Pair("buttonsize"), step = m_skin.Pair("buttonintervalsize");
+  const int columns = (buttons.right - buttons.left - size.x) / step.x + 1;  // the grid fills the rectangle
+  auto button = [&](const Player& p, int slot) {
+    return POINT{p.client.x + buttons.left + (slot % columns) * step.x + size.x / 2,
+                 p.client.y + buttons.top + (slot / columns) * step.y + size.y / 2};
+  };
+  for (Player* p : {&m_black, &m_white}) {
+    ASSERT_TRUE(p->control.Move(button(*p, 3)));
+    ASSERT_TRUE(p->control.Click(button(*p, 3)));
+  }
+  ASSERT_TRUE(e2e::WaitFor([&] { return m_server->FramesOfType(TYPE_START) >= 2; }, 20000, [&] { Pump(); }))
+      << Diagnose();
+  for (int i = 0; i < 20; ++i) Pump();
+
+  Picture black, white;
+  // Black walls off the left, white the right.
+  for (int y = 0; y < 4; ++y) {
+    Play(m_black, 8, y);
+    ASSERT_TRUE(BothShow(8, y, Stone::Black, &black, &white)) << "black at 8," << y << "\n" << Diagnose();
+    Play(m_white, 9, y);
+    ASSERT_TRUE(BothShow(9, y, Stone::White, &black, &white)) << "white at 9," << y << "\n" << Diagnose();
+  }
+
+  // Black asks for the count; white agrees in its question with Enter.
+  ASSERT_TRUE(m_black.control.Move(button(m_black, 5)));
+  ASSERT_TRUE(m_black.control.Click(button(m_black, 5)));
+  // Window texts come back in UTF-8.
+  auto findWindow = [&](Player& p, const char* cp936, e2e::ControlClient::Window* out) {
+    const std::string text = Cp936ToUtf8(cp936);
+    return e2e::WaitFor(
+        [&] {
+          for (const auto& w : p.control.Windows()) {
+            if (w.text.find(text) != std::string::npos) {
+              *out = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        20000, [&] { Pump(); });
+  };
+  // The OK button of a question with OK and Cancel, laid out as the platform's message box does.
+  auto answerOk = [&](Player& p, const e2e::ControlClient::Window& box) {
+    const int border = box.client.x - box.rect.left;
+    const int clientWidth = box.rect.right - box.rect.left - 2 * border;
+    const int clientHeight = box.rect.bottom - box.client.y - border;
+    const POINT ok{box.client.x + (clientWidth - (2 * 75 + 8)) / 2 + 37, box.client.y + clientHeight - 14 - 23 + 11};
+    return p.control.Move(ok) && p.control.Click(ok);
+  };
+  e2e::ControlClient::Window question;
+  ASSERT_TRUE(findWindow(m_white, "确认提示", &question)) << "white's count question\n" << Diagnose();
+  ASSERT_TRUE(answerOk(m_white, question));
+
+  // Black sees the automatic count and accepts it.
+  e2e::ControlClient::Window count;
+  ASSERT_TRUE(findWindow(m_black, "点目", &count)) << "black's automatic count\n" << Diagnose();
+  const int border = count.client.x - count.rect.left;
+  const int clientWidth = count.rect.right - count.rect.left - 2 * border;
+  const int clientHeight = count.rect.bottom - count.client.y - border;
+  const POINT ok{count.client.x + (clientWidth - 208) / 2 + 28, count.client.y + clientHeight - 50 + 14};
+  ASSERT_TRUE(m_black.control.Move(ok));
+  ASSERT_TRUE(m_black.control.Click(ok));
+
+  // White confirms the count it is shown.
+  ASSERT_TRUE(e2e::WaitFor([&] { return m_server->FramesOfType(TYPE_COUNTANSWER) >= 1; }, 20000, [&] { Pump(); }))
+      << Diagnose();
+  ASSERT_TRUE(findWindow(m_white, "确认提示", &question)) << "white's confirmation\n" << Diagnose();
+  ASSERT_TRUE(answerOk(m_white, question));
+
+  // The winner resigns the game to itself and both windows show the result table.
+  ASSERT_TRUE(e2e::WaitFor([&] { return m_server->FramesOfType(TYPE_RESIGN) >= 1; }, 20000, [&] { Pump(); }))
+      << Diagnose();
+  for (Player* p : {&m_black, &m_white}) {
+    SCOPED_TRACE(p->name);
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+          for (const auto& w : p->control.Windows()) {
+            if (w.rect.right - w.rect.left == 290 && w.rect.bottom - w.rect.top == 144) return true;
+          }
+          return false;
+        },
+        20000, [&] { Pump(); }))
+        << "no result table\n"
+        << Diagnose();
+    Shot(*p, "result");
   }
   const auto errors = m_server->Errors();
   EXPECT_TRUE(errors.empty()) << errors.front();
