@@ -8,6 +8,7 @@
 #include "dialogs/DialogInformation.h"
 #include "dialogs/DialogPeace.h"
 #include "dialogs/DialogResumeExit.h"
+#include "dialogs/DialogVerify.h"
 #include "dialogs/NoticeDialog.h"
 #include "dialogs/StandInNotice.h"
 #include "model/GlobalState.h"
@@ -20,7 +21,6 @@
 #include "records/ResumeManager.h"
 #include "window/DialogAutoEyes.h"
 #include "window/DialogCountEyes.h"
-#include "model/GlobalState.h"
 #include "window/PlayerTimeControl.h"
 #include "wire/GameBodies.h"
 
@@ -47,7 +47,7 @@ void OpenTimeRequest() {
   if (!dialog->ShowModeless(nullptr)) return;
   dialog->SetUndoCount(g_nMaxUndoTimes);
   dialog->SetHandicapIndex(g_nHandicap);
-  dialog->SetKomi(g_fKomi);
+  dialog->SetKomi(static_cast<float>(static_cast<int>(g_fKomi)));  // the komi cut to a whole number
   dialog->UpdateData(FALSE);
 }
 
@@ -89,8 +89,12 @@ void OpenSealAnswer(const CString& prompt) {
   dialog->ShowModeless(nullptr);
 }
 
-bool AskVerify(const CString& prompt, int) {
-  return ::MessageBox(nullptr, prompt, "确认提示", MB_OKCANCEL) == IDOK;
+bool AskVerify(const CString& prompt, int countdownSeconds) {
+  CDialogVerify verify(nullptr);
+  verify.SetPrompt(prompt);
+  if (countdownSeconds > 0) verify.SetCountdown(static_cast<SHORT>(countdownSeconds));
+  verify.DoModal();
+  return verify.m_nResult == 1;
 }
 
 void ShowInformation(const CString& prompt) {

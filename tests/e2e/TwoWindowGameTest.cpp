@@ -527,16 +527,16 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
         },
         20000, [&] { Pump(); });
   };
-  // The OK button of a question with OK and Cancel, laid out as the platform's message box does.
+  // The agree button of the confirmation dialog, where its row of two buttons lies.
   auto answerOk = [&](Player& p, const e2e::ControlClient::Window& box) {
     const int border = box.client.x - box.rect.left;
     const int clientWidth = box.rect.right - box.rect.left - 2 * border;
     const int clientHeight = box.rect.bottom - box.client.y - border;
-    const POINT ok{box.client.x + (clientWidth - (2 * 75 + 8)) / 2 + 37, box.client.y + clientHeight - 14 - 23 + 11};
+    const POINT ok{box.client.x + (clientWidth - 138) / 2 + 29, box.client.y + clientHeight - 45 + 15};
     return p.control.Move(ok) && p.control.Click(ok);
   };
   e2e::ControlClient::Window question;
-  ASSERT_TRUE(findWindow(m_white, "确认提示", &question)) << "white's count question\n" << Diagnose();
+  ASSERT_TRUE(findWindow(m_white, "确认窗口", &question)) << "white's count question\n" << Diagnose();
   ASSERT_TRUE(answerOk(m_white, question));
 
   // Black sees the automatic count and accepts it.
@@ -552,7 +552,7 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
   // White confirms the count it is shown.
   ASSERT_TRUE(e2e::WaitFor([&] { return m_server->FramesOfType(TYPE_COUNTANSWER) >= 1; }, 20000, [&] { Pump(); }))
       << Diagnose();
-  ASSERT_TRUE(findWindow(m_white, "确认提示", &question)) << "white's confirmation\n" << Diagnose();
+  ASSERT_TRUE(findWindow(m_white, "确认窗口", &question)) << "white's confirmation\n" << Diagnose();
   ASSERT_TRUE(answerOk(m_white, question));
 
   // The winner resigns the game to itself and both windows show the result table.

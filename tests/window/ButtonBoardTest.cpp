@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "looks/BitmapViewer.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
 #include "model/GoDiagram.h"
@@ -45,6 +46,18 @@ namespace {
 constexpr int kAll[] = {IDC_BTN_TIME,     IDC_BTN_EXCHANGE, IDC_BTN_LOAD,       IDC_BTN_RESUME, IDC_BTN_AGREE,
                         IDC_BTN_BACK,     IDC_BTN_COUNT,    IDC_BTN_DEFEATED,   IDC_BTN_PEACE,  IDC_BTN_RESUMEEXIT,
                         IDC_BTN_MANUAL,   IDC_BTN_SAVE,     IDC_BTN_PACE};
+
+// The bitmap button of a skinned dialog with this control id, clicked at its centre.
+void ClickDialogButton(UiDriver& ui, HWND dialog, int id) {
+  for (HWND child : ui.Find([dialog](HWND w) { return ::GetParent(w) == dialog; })) {
+    auto* button = dynamic_cast<CBitmapViewer*>(CWnd::FromHandlePermanent(child));
+    if (button && button->GetControlId() == id) {
+      ui.ClickCenter(child);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << id;
+}
 
 class ButtonBoardTest : public MainViewFixture {
  protected:
@@ -594,8 +607,8 @@ TEST_F(OnlineButtonsTest, ACountRequestFromTheOtherSeatIsAskedAndAnswered) {
   Connect();
   GetDiagram()->SetRound(12);
   Buttons().EnableButton(IDC_BTN_COUNT, 1);
-  for (int answer : {IDOK, IDCANCEL}) {
-    ui.AnswerMessageBox("对方要求点目", answer);
+  for (int button : {8001, 8002}) {  // the confirmation's OK and Cancel
+    ui.OnModal("对方要求点目", [this, button](HWND dialog) { ClickDialogButton(ui, dialog, button); });
     CountRequestBody request;
     request.m_nSeat = 1;
     ToButtons(TYPE_COUNTREQUEST, request);
@@ -684,7 +697,7 @@ TEST_F(OnlineButtonsTest, CountAnswersEndCountingConfirmOrResign) {
 
   // The other seat agrees: I see the count and confirm it.
   g_bCounting = g_bShowTerritory = 1;
-  ui.AnswerMessageBox("点目结果：黑方：163.5，白方：152", IDOK);
+  ui.OnModal("点目结果：黑方：163.5，白方：152", [this](HWND dialog) { ClickDialogButton(ui, dialog, 8001); });
   CountAnswerBody agreed;
   agreed.m_nSeat = 1;
   agreed.m_nAgree = 1;
