@@ -27,6 +27,7 @@
 #include "window/ButtonBoard.h"
 #include "window/ButtonBoardImp.h"
 #include "dialogs/CountdownDialog.h"
+#include "dialogs/DialogBackPace.h"
 #include "dialogs/DialogResult.h"
 #include "res/ResourceIds.h"
 #include "window/BoardStudy.h"
@@ -232,6 +233,19 @@ TEST_F(LocalGameTest, AWholeGameByClicksFromStartToTheCount) {
   EXPECT_EQ(StoneAt(18, 18), 1);
   Play(4, 4);
   EXPECT_EQ(StoneAt(4, 4), 0) << "black fills the ko";
+  // White plays and takes it back through the undo request.
+  Play(16, 16);
+  ASSERT_EQ(StoneAt(16, 16), 1);
+  ClickButton(IDC_BTN_BACK);
+  const std::vector<HWND> undo =
+      ui.Find([](HWND w) { return dynamic_cast<CDialogBackPace*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+  ASSERT_EQ(undo.size(), 1u) << "the undo request";
+  ClickDialogButton(ui, undo[0], 8001);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(recorder.Count(TYPE_UNDOREQUEST), 1);
+  EXPECT_EQ(StoneAt(16, 16), -1) << "taken back";
+  EXPECT_EQ(StoneAt(4, 4), -1) << "with the whole round, black's move included";
+  EXPECT_EQ(StoneAt(5, 4), 0) << "the capture before it stays";
   EXPECT_EQ(Enabled(), (std::set<int>{IDC_BTN_BACK, IDC_BTN_PEACE, IDC_BTN_PACE, IDC_BTN_SAVE, IDC_BTN_DEFEATED,
                                        IDC_BTN_COUNT, IDC_BTN_MANUAL}));
 
