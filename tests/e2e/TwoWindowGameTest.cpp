@@ -415,6 +415,11 @@ TEST_F(TwoWindowGameTest, ALineTypedInOneWindowShowsInBothAndThePersonListsAgree
       for (int x = 4; x < 20; ++x)
         picture += blackList[static_cast<size_t>(row * 20 + y) * (list.right - 12 - list.left) + x];
     EXPECT_GT(picture, 40) << "row " << row << " has no head picture";
+  }
+  const auto errors = m_server->Errors();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // The whole online game from the command buttons: both players press 开始, play, black asks for
 // the count, white agrees, black accepts the automatic count, white confirms it, and the server's
 // result reaches both windows as the result table.
