@@ -9,6 +9,7 @@ void RegisterComboBoxClass();
 void RegisterToolTipClass();
 void RegisterDialogClass();
 void RegisterTreeViewClass();
+void RegisterListViewClass();
 
 void RegisterControlClasses() {
   RegisterStaticClass();
@@ -18,6 +19,7 @@ void RegisterControlClasses() {
   RegisterToolTipClass();
   RegisterDialogClass();
   RegisterTreeViewClass();
+  RegisterListViewClass();
 }
 
 }  // namespace controls

@@ -6,6 +6,7 @@
 // NM_DBLCLK. A list longer than the control shows a vertical scroll bar inside it.
 #pragma once
 
+#include "platform/controls/Notify.h"
 #include "platform/ui/WinUser.h"
 
 namespace controls {
@@ -53,13 +54,6 @@ constexpr UINT TVC_UNKNOWN = 0x0000;
 constexpr UINT TVC_BYMOUSE = 0x0001;
 constexpr UINT TVC_BYKEYBOARD = 0x0002;
 
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  UINT_PTR idFrom = 0;
-  UINT code = 0;
-};
-constexpr UINT NM_CLICK = static_cast<UINT>(-2);
-constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT TVN_FIRST = static_cast<UINT>(-400);
 constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
 
