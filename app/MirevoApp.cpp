@@ -54,14 +54,19 @@ void CMirevoApp::HandComSocketsToTheLoop() {
   // The local server's sockets are served between window messages, on this thread.
   static std::map<int, int> registrations;
   ComFdWatcher watcher;
-  watcher.add = [](int fd, std::function<void()> onReadable) {
-    registrations[fd] = ui::RegisterFd(fd, POLLIN, [onReadable](int, short) { onReadable(); });
+  watcher.add = [](int fd, std::function<void()> onReady) {
+    registrations[fd] = ui::RegisterFd(fd, POLLIN, [onReady](int, short) { onReady(); });
   };
   watcher.remove = [](int fd) {
     auto it = registrations.find(fd);
     if (it == registrations.end()) return;
     ui::UnregisterFd(it->second);
     registrations.erase(it);
+  };
+  // A peer's socket is watched for room too while frames wait for it.
+  watcher.writes = [](int fd, bool writes) {
+    if (auto it = registrations.find(fd); it != registrations.end())
+      ui::SetFdEvents(it->second, static_cast<short>(POLLIN | (writes ? POLLOUT : 0)));
   };
   ComLocalServer::Instance().SetFdWatcher(std::move(watcher));
 }

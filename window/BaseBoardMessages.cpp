@@ -237,7 +237,9 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       TimeoutBody timeout{};
       if (!ReadBody(body, length, timeout)) break;
       g_nGameState = 3;
+      CWndGuard alive(this);
       AfxMessageBox("超时判输");
+      if (!alive) break;  // the window went while the box was up
       SaveGame(1);
       break;
     }

@@ -351,7 +351,9 @@ void CMainView::HandleAction(const BYTE* body, DWORD length) {
 }
 
 void CMainView::HandleActionFail(const BYTE* body, DWORD length) {
+  CWndGuard alive(this);
   ::MessageBox(GetSafeHwnd(), "动作发送失败", AfxGetAppName(), MB_OK);
+  if (!alive) return;  // the table was left while the box was up
   ActionFailBody fail;
   if (!ReadCopy(body, length, fail)) return;
   const char* text = "魔法动作发送失败！";

@@ -379,6 +379,17 @@ TEST_F(MainViewMessagesTest, ActionFailuresNameTheirReasonInRed) {
   }
 }
 
+// The message box keeps the loop running: the table can be left under it, and the view is gone
+// by the time the box returns.
+TEST_F(MainViewMessagesTest, AnActionFailureWhoseTableIsLeftUnderItsBoxTouchesNothing) {
+  Create();
+  ui.OnModal("动作发送失败", [&](HWND) { frame->CloseGame(); });
+  ActionFailBody fail;
+  fail.m_nReason = 1;
+  Deliver(TYPE_ACTIONFAIL, fail);
+  EXPECT_FALSE(FrameAlive());
+}
+
 TEST_F(MainViewMessagesTest, AvatarDataIsHandedOnAsACopyAndTheEnvelopeKeepsNetworkOrder) {
   Create();
   AvatarInfo info;
