@@ -170,21 +170,43 @@ void CServerLink::Close() {
   m_window.CloseGame();
 }
 
-void CServerLink::Notice(const char* text) {
+bool CServerLink::Notice(const char* text) {
+  const auto alive = m_life.Watch();
   if (GetLinkDialogs().notice) {
     GetLinkDialogs().notice(text);
   } else {
     m_window.ShowMessageBox(text, nullptr);
   }
+  return !alive.expired();
 }
 
-bool CServerLink::Verify(const char* text, const char* yes, const char* no) {
-  if (GetLinkDialogs().verify) return GetLinkDialogs().verify(text, yes, no);
-  if (!yes) {
+bool CServerLink::Box(const char* text, const char* caption) {
+  const auto alive = m_life.Watch();
+  m_window.ShowMessageBox(text, caption);
+  return !alive.expired();
+}
+
+bool CServerLink::Verify(const char* text, const char* yes, const char* no, bool* answer) {
+  const auto alive = m_life.Watch();
+  bool yesAnswer = true;
+  if (GetLinkDialogs().verify)
+    yesAnswer = GetLinkDialogs().verify(text, yes, no);
+  else if (!yes)
     m_window.ShowMessageBox(text, nullptr);  // a confirmation with the dialog's own button
-    return true;
-  }
-  return m_window.AskYesNo(text);
+  else
+    yesAnswer = m_window.AskYesNo(text);
+  if (answer) *answer = yesAnswer;
+  return !alive.expired();
+}
+
+void CServerLink::GiveUp() {
+  m_bGivenUp = true;
+  m_nRetries = 0;
+  g_nGameState = 3;
+  m_window.KillLinkTimer(IDT_LINKWATCH);
+  m_window.KillLinkTimer(IDT_LOGINWATCH);
+  if (m_pSock) m_pSock->Close();
+  ++m_nConnection;
 }
 
 void CServerLink::SaveGame(int mode) {
@@ -198,7 +220,7 @@ void CServerLink::ResetLinkState() {
 }
 
 void CServerLink::ConnectServer() {
-  if (g_nLocalMode != 0 || !m_pSock) return;
+  if (g_nLocalMode != 0 || !m_pSock || m_bGivenUp) return;
   m_pSock->Close();
   ++m_nConnection;
   if (g_nUseProxy != 0) {
@@ -222,7 +244,14 @@ void CServerLink::ConnectServer() {
 }
 
 void CServerLink::OnSocketConnect(short result) {
+  if (m_bGivenUp) {  // a connection that comes after the game was given up is not used
+    if (m_pSock) m_pSock->Close();
+    return;
+  }
   if (result == 1) {
+    // Every connection starts from the start values, whichever watchdog rebuilt it: the server
+    // checks its first frame against them.
+    ResetLinkCounters();
     GetCommunicationLayer()->SetConnected(1);
     g_bReconnecting = 0;
     ++m_nConnection;
@@ -261,35 +290,36 @@ bool CServerLink::OnTimer(UINT id) {
       return true;
     case IDT_LINKWATCH:
       m_window.KillLinkTimer(IDT_LINKWATCH);
+      if (m_bGivenUp) return true;
       ++m_nRetries;
       if (m_pSock) m_pSock->Close();
       ++m_nConnection;
       ResetLinkState();
+      if (m_nRetries >= 2) {
+        // Given up before the question: whatever runs under it (timers, connections) stays still.
+        GiveUp();
+        bool save = false;
+        if (!Verify("不能连接服务器，游戏结束，您要保存棋局么？", "保存", "放弃", &save)) return true;
+        if (save) SaveGame(2);
+        Close();
+        return true;
+      }
       ConnectServer();
       AddTableNotice("正在断线重连，请稍后……");
-      if (m_nRetries >= 2) {
-        m_nRetries = 0;
-        g_nGameState = 3;
-        m_window.KillLinkTimer(IDT_LINKWATCH);
-        if (Verify("不能连接服务器，游戏结束，您要保存棋局么？", "保存", "放弃")) SaveGame(2);
-        Close();
-      }
       return true;
     case IDT_LOGINWATCH:
+      m_window.KillLinkTimer(IDT_LOGINWATCH);
+      if (m_bGivenUp) return true;
       ++m_nRetries;
       if (m_pSock) m_pSock->Close();
       ++m_nConnection;
       g_bReconnecting = 1;
-      ConnectServer();
       if (m_nRetries >= 2) {
-        m_nRetries = 0;
-        g_nGameState = 3;
-        m_window.KillLinkTimer(IDT_LOGINWATCH);
-        m_window.ShowMessageBox("不能连接服务器，游戏结束", kCaption);
-        Close();
-      } else {
-        m_window.KillLinkTimer(IDT_LOGINWATCH);
+        GiveUp();
+        if (Box("不能连接服务器，游戏结束", kCaption)) Close();
+        return true;
       }
+      ConnectServer();
       return true;
     default:
       return false;
@@ -359,8 +389,8 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
     shown.Read();
     CString text;
     text.Format("信息传输错误！type=%d,length=%d\n", shown.m_nType, static_cast<int>(shown.m_nLength));
-    m_window.ShowMessageBox(text, nullptr);
-    if (connection != m_nConnection || m_bClosing) return;  // the link changed under the message box
+    if (!Box(text, nullptr)) return;                         // the link went under the message box
+    if (connection != m_nConnection || m_bClosing) return;  // the link changed under it
   }
   header.Read();
   m_nCurrentType = header.m_nType;
@@ -421,7 +451,8 @@ void CServerLink::HandleBody(const BYTE* data, long count) {
 void CServerLink::FinishBody(const BYTE* data, DWORD n) {
   const WORD type = static_cast<WORD>(m_nCurrentType);
   const std::uint64_t connection = m_nConnection;
-  if (!HandleOwnType(type, data, n)) return;
+  const auto alive = m_life.Watch();
+  if (!HandleOwnType(type, data, n) || alive.expired()) return;
   MessageHeader header(type == TYPE_CHATEARLY ? TYPE_CHAT : type, n);
   PostToListeners(header, data);
   // A notice is modal: when the link was rebuilt under it, the new connection has its own requests.
@@ -457,15 +488,14 @@ bool CServerLink::HandleOwnType(WORD type, const BYTE* body, DWORD n) {
       if (const PersonRecord* who = table->FindById(j.m_nUserId)) {
         CString text;
         text.Format("用户\"%s\"连接失败，游戏结束！", who->nickname);
-        Verify(text, nullptr, nullptr);
+        if (!Verify(text, nullptr, nullptr, nullptr)) return false;
       }
       Close();
       return false;
     }
     case TYPE_DUPLOGIN:
       g_nGameState = 4;
-      m_window.ShowMessageBox("你的账号已经在别处登陆了,关闭游戏", kCaption);
-      Close();
+      if (Box("你的账号已经在别处登陆了,关闭游戏", kCaption)) Close();
       return false;
     case TYPE_SEQUENCE: {
       SequenceBody s;
@@ -489,7 +519,7 @@ bool CServerLink::HandleOwnType(WORD type, const BYTE* body, DWORD n) {
       if (const PersonRecord* who = table->FindById(q.m_nUserId)) {
         CString text;
         text.Format(QuitText(q.m_nReason), who->username);
-        Notice(text);
+        if (!Notice(text)) return false;
       }
       if (g_nGameState >= 2 && g_nGameState != 3) SaveGame(1);
       g_nGameState = 4;
@@ -518,7 +548,7 @@ bool CServerLink::HandleOwnType(WORD type, const BYTE* body, DWORD n) {
       QuitWarnBody w;
       w.ReadFrom(body, n);
       if (me && w.m_nUserId == me->id) {
-        Notice("请不要中途退出，下玩这把好吧！");
+        return Notice("请不要中途退出，下玩这把好吧！");
       }
       return true;
     }

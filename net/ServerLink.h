@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/LinkDialogs.h"
+#include "platform/base/LifeToken.h"
 #include "net/LinkHost.h"
 #include "net/MessageRev.h"
 #include "wire/MessageHeader.h"
@@ -68,6 +69,7 @@ class CServerLink : public ILinkHost {
 
   // State, for tests and the frame.
   WORD GetRetries() const { return m_nRetries; }
+  bool IsGivenUp() const { return m_bGivenUp; }
   bool IsExpectingHeader() const { return m_phase == Phase::Header; }
   int GetCurrentType() const { return m_nCurrentType; }
 
@@ -82,8 +84,13 @@ class CServerLink : public ILinkHost {
   void SkipThenHeader(DWORD remaining);
   // The frame's own handling of a type; false when it closed the game (the message goes no further).
   bool HandleOwnType(WORD type, const BYTE* body, DWORD n);
-  void Notice(const char* text);
-  bool Verify(const char* text, const char* yes, const char* no);
+  // The link's modal notices and questions. Their loops dispatch everything, so the frame (and this
+  // link with it) may be gone when they return: each reports whether the link lives on.
+  bool Notice(const char* text);
+  bool Box(const char* text, const char* caption);
+  bool Verify(const char* text, const char* yes, const char* no, bool* answer);
+  // The watchdogs have given the game up: nothing reconnects, asks or closes again.
+  void GiveUp();
   void SaveGame(int mode);
 
   ILinkWindow& m_window;
@@ -98,6 +105,8 @@ class CServerLink : public ILinkHost {
   // Advanced by every (re)connection and close: a handler that comes back from a modal notice to a
   // different connection leaves the stream alone.
   std::uint64_t m_nConnection = 0;
+  bool m_bGivenUp = false;
+  CLifeToken m_life;
 };
 
 // Bytes of body the frame's handling or the listeners read for a type received from the server;

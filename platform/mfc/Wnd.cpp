@@ -122,7 +122,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- CWndGuard ----
 
 CWndGuard::CWndGuard(const CWnd* wnd)
-    : m_life(wnd ? wnd->LifeToken() : std::weak_ptr<char>()),
+    : m_life(wnd ? wnd->m_life.Watch() : std::weak_ptr<const void>()),
       m_wnd(const_cast<CWnd*>(wnd)),
       m_hwnd(wnd ? wnd->m_hWnd : nullptr) {}
 
@@ -147,11 +147,6 @@ CWnd::~CWnd() {
     m_hWnd = nullptr;
     ::DestroyWindow(h);
   }
-}
-
-std::weak_ptr<char> CWnd::LifeToken() const {
-  if (!m_life) m_life = std::make_shared<char>(0);
-  return m_life;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return static_cast<CWnd*>(ui::GetWindowObject(hwnd)); }
@@ -503,7 +498,7 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 int CWnd::RunModalLoop(DWORD) {
   // The object itself may go while its loop runs (its owner deleted it); then there is nothing left to
   // read or reset.
-  std::weak_ptr<char> life = LifeToken();
+  const std::weak_ptr<const void> life = m_life.Watch();
   m_bModalLoop = true;
   m_nModalResult = -1;
   int r = ui::RunModalLoop(m_hWnd);

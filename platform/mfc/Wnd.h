@@ -20,6 +20,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/LifeToken.h"
 #include "platform/mfc/Object.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Input.h"
@@ -242,9 +243,7 @@ class CWnd : public CCmdTarget {
   friend class CWndGuard;
 
  private:
-  // A token that expires when this object dies (made on first use; guards hold it weakly).
-  std::weak_ptr<char> LifeToken() const;
-  mutable std::shared_ptr<char> m_life;
+  CLifeToken m_life;  // guards hold it weakly
   std::shared_ptr<COleControlSite> m_pCtrlSite;  // set while this window hosts a control
 };
 
@@ -272,7 +271,7 @@ class CWndGuard {
   CWnd* Get() const { return Alive() ? m_wnd : nullptr; }
 
  private:
-  std::weak_ptr<char> m_life;
+  std::weak_ptr<const void> m_life;
   CWnd* m_wnd;
   HWND m_hwnd;
 };

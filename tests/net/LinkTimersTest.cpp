@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "platform/base/ByteOrder.h"
 #include "tests/net/LinkFixture.h"
@@ -100,6 +101,54 @@ TEST_F(LinkTimersTest, LoginWatchdogGivesUpAtTheSecondExpiryWithoutASaveQuestion
   EXPECT_EQ(window.boxes, std::vector<std::string>{"不能连接服务器，游戏结束 | 中国象棋-翠岫游戏"});
   EXPECT_EQ(window.closeGames, 1);
   EXPECT_EQ(g_nGameState, 3);
+}
+
+// Under the give-up question the loop keeps running: with the server refusing, the watchdog's own
+// retries fail again and a reconnect may even succeed. After the first give-up nothing reconnects,
+// logs in, asks again or closes a second time.
+TEST_F(LinkTimersTest, AfterTheGiveUpNothingReconnectsAsksOrClosesAgain) {
+  std::vector<int> saves;
+  GetLinkDialogs().saveGame = [&](int mode) { saves.push_back(mode); };
+  link.ConnectServer();
+  link.OnSocketConnect(0);
+  window.Advance(5000);
+  link.OnSocketConnect(0);
+  size_t connects = 0, sent = 0;
+  bool asked = false;
+  window.onBox = [&](const std::string&) {
+    if (std::exchange(asked, true)) return;
+    connects = sock.connects.size();
+    sent = sock.sent.size();
+    for (int i = 0; i < 3; ++i) {
+      link.OnSocketConnect(0);
+      window.Advance(5000);
+    }
+    window.Advance(150000);
+    link.OnSocketConnect(1);  // a connection that still came through
+    EXPECT_EQ(sock.connects.size(), connects);
+    EXPECT_EQ(sock.sent.size(), sent);  // no login
+  };
+  window.answer = true;
+  window.Advance(5000);
+  EXPECT_EQ(window.boxes, std::vector<std::string>{"? 不能连接服务器，游戏结束，您要保存棋局么？"});
+  EXPECT_EQ(saves, std::vector<int>{2});
+  EXPECT_EQ(window.closeGames, 1);
+  EXPECT_TRUE(link.IsGivenUp());
+  window.Advance(600000);
+  EXPECT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.closeGames, 1);
+}
+
+// A new connection's first frame carries the start values, whichever watchdog rebuilt the link.
+TEST_F(LinkTimersTest, AReconnectAfterTheLoginWatchdogLogsInWithTheStartValues) {
+  Connect();
+  const Bytes firstLogin = sock.sent.back();
+  Sequence(50);  // the server's counters for this connection
+  window.timers.erase(IDT_LINKWATCH);
+  window.Advance(150000);  // the login watchdog reconnects
+  ASSERT_EQ(sock.connects.size(), 2u);
+  link.OnSocketConnect(1);
+  EXPECT_EQ(sock.sent.back(), firstLogin);
 }
 
 TEST_F(LinkTimersTest, LocalModeNeitherConnectsNorRunsLinkTimers) {
