@@ -1,8 +1,10 @@
 #include "looks/SkinManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/GlobalState.h"
+#include "platform/base/Debug.h"
 #include "platform/base/HostPath.h"
 #include "platform/sys/ModulePath.h"
 #include "platform/ui/Window.h"
@@ -28,6 +30,11 @@ std::function<void()>& ActionSkinLoader() {
   static std::function<void()> loader;
   return loader;
 }
+
+// Skin geometry is kept within this many pixels either way, so that the sums and multiples the
+// windows make of it (a rectangle from a point and a size, a board of 19 intervals) stay in range.
+constexpr LONG kSkinCoordinateLimit = 1 << 16;
+LONG SkinCoordinate(LONG v) { return std::clamp(v, -kSkinCoordinateLimit, kSkinCoordinateLimit); }
 
 RECT RectFrom(POINT p, SIZE s) { return RECT{p.x, p.y, p.x + s.cx, p.y + s.cy}; }
 
@@ -77,16 +84,30 @@ bool CSkinManager::LoadFrom(const CString& programFolder, int screenWidth) {
   ini.SetName("config");
   if (!ini.OpenRead()) return true;
 
-  auto size = [&](const char* key, SIZE& out) { ini.ReadSize(kSection, key, &out); };
-  auto point = [&](const char* key, POINT& out) { ini.ReadPoint(kSection, key, &out); };
-  auto rect = [&](const char* key, RECT& out) { ini.ReadRect(kSection, key, &out); };
+  auto size = [&](const char* key, SIZE& out) {
+    if (ini.ReadSize(kSection, key, &out)) out = SIZE{SkinCoordinate(out.cx), SkinCoordinate(out.cy)};
+  };
+  auto point = [&](const char* key, POINT& out) {
+    if (ini.ReadPoint(kSection, key, &out)) out = POINT{SkinCoordinate(out.x), SkinCoordinate(out.y)};
+  };
+  auto rect = [&](const char* key, RECT& out) {
+    if (ini.ReadRect(kSection, key, &out))
+      out = RECT{SkinCoordinate(out.left), SkinCoordinate(out.top), SkinCoordinate(out.right),
+                 SkinCoordinate(out.bottom)};
+  };
   auto colour = [&](const char* key, COLORREF& out) { ini.ReadColor(kSection, key, &out); };
   auto number = [&](const char* key, int& out) { ini.ReadInt(kSection, key, &out); };
   auto text = [&](const char* key, CString& out) { ini.ReadString(kSection, key, &out); };
-  // A file key that is present names a file inside the skin folder.
+  // A file key that is present names a file inside the skin folder; a name that would leave the
+  // folder is not used.
   auto file = [&](const char* key, CString& out) {
     CString name;
-    if (ini.ReadString(kSection, key, &name)) out = folder + name;
+    if (!ini.ReadString(kSection, key, &name)) return;
+    if (!IsPlainFileName(name.str())) {
+      DebugPrintf("skin: %s names a file outside the skin folder; not used\n", key);
+      return;
+    }
+    out = folder + name;
   };
 
   size("size", m_szSize);

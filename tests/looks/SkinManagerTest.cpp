@@ -101,6 +101,31 @@ TEST_F(SkinManagerTest, ReadsEachValueFormAndFallsIntoThePrefixTrap) {
   EXPECT_EQ(skin.m_hbmFrameBack, nullptr) << "a missing bitmap leaves a null handle";
 }
 
+// A hostile skin: numbers at the ends of int, and file names that climb out of the skin folder.
+TEST_F(SkinManagerTest, HugeNumbersAndNamesOutsideTheFolderAreKeptInBounds) {
+  WriteConfig("1024",
+              "[chess]\r\n"
+              "advpoint=2147483647,-2147483648\r\n"
+              "advsize=2147483647,-2147483648\r\n"
+              "chessboardrect=-2147483648,0,2147483647,99999999999\r\n"
+              "blackpiecefile=../../../etc/hostname\r\n"
+              "whitepiecefile=/etc/hostname\r\n"
+              "color0file=pieces\\..\\..\\c0.png\r\n"
+              "color1file=c1.png\r\n");
+  CSkinManager skin;
+  EXPECT_TRUE(skin.LoadFrom(Program(), 1024));
+  const LONG limit = 1 << 16;
+  EXPECT_EQ(skin.m_rcAdv.left, limit);
+  EXPECT_EQ(skin.m_rcAdv.right, 2 * limit);  // the sum, not a wrapped value
+  EXPECT_EQ(skin.m_rcAdv.bottom, -2 * limit);
+  EXPECT_EQ(skin.m_rcChessBoardRect.left, -limit);
+  EXPECT_EQ(skin.m_rcChessBoardRect.bottom, limit);
+  EXPECT_EQ(skin.m_strBlackPieceFile, "");
+  EXPECT_EQ(skin.m_strWhitePieceFile, "");
+  EXPECT_EQ(skin.m_strColor0File, "");
+  EXPECT_EQ(skin.m_strColor1File, Program() + "skin\\image\\1024\\c1.png");
+}
+
 TEST_F(SkinManagerTest, AlignmentOneAndSevenBothCentre) {
   for (const char* value : {"1", "7"}) {
     SCOPED_TRACE(value);
