@@ -9,6 +9,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Debug.h"
 #include "platform/sock/GameSock.h"
+#include "platform/ui/OneOfAKind.h"
 #include "table/PlayerManager.h"
 #include "wire/GameBodies.h"
 #include "wire/MessageTypes.h"
@@ -171,6 +172,8 @@ void CServerLink::Close() {
 }
 
 bool CServerLink::Notice(const char* text) {
+  COneOfAKind once(std::string("link notice: ") + text);
+  if (!once) return true;  // the same notice is showing already
   const auto alive = m_life.Watch();
   if (GetLinkDialogs().notice) {
     GetLinkDialogs().notice(text);
@@ -389,8 +392,12 @@ void CServerLink::HandleHeader(const BYTE* data, long count) {
     shown.Read();
     CString text;
     text.Format("信息传输错误！type=%d,length=%d\n", shown.m_nType, static_cast<int>(shown.m_nLength));
-    if (!Box(text, nullptr)) return;                         // the link went under the message box
-    if (connection != m_nConnection || m_bClosing) return;  // the link changed under it
+    // One such box at a time: a server that sends bad frame after bad frame opens only one.
+    COneOfAKind once("link: a frame in error");
+    if (once) {
+      if (!Box(text, nullptr)) return;                         // the link went under the message box
+      if (connection != m_nConnection || m_bClosing) return;  // the link changed under it
+    }
   }
   header.Read();
   m_nCurrentType = header.m_nType;

@@ -79,9 +79,10 @@ CString SettingsFolder() {
   return sep < 0 ? CString() : path.Left(sep + 1);
 }
 
-bool LoadSettings() {
+bool LoadSettings() { return LoadSettingsFrom(SettingsFolder()); }
+
+bool LoadSettingsFrom(const CString& folder) {
   g_bSettingsLoaded = true;
-  const CString folder = SettingsFolder();
   CIniFile ini;
   ini.SetDirectory(folder);
   ini.SetName(kFileName);

@@ -7,6 +7,8 @@
 // Reads Tavelo.ini into the settings; a missing file leaves the values as they are. Empty paths
 // get their defaults (the program's folder; the head-picture library beside the program's folder).
 bool LoadSettings();
+// The same from the Tavelo.ini of another folder (with its trailing separator).
+bool LoadSettingsFrom(const CString& folder);
 // Writes all six settings. An unwritable file is reported in a message box; returns true.
 bool SaveSettings();
 // True once LoadSettings ran in this process. Shutdown saves only then, so that a run that never

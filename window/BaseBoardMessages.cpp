@@ -19,6 +19,7 @@
 #include "platform/base/FixedString.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/ui/OneOfAKind.h"
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "res/ResourceIds.h"
@@ -113,7 +114,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       auto* dialog = new CDialogExchange(nullptr);
       dialog->SetRequestMode(0);
       dialog->SetPrompt("对方想要交换棋子,您同意么?");
-      dialog->ShowModeless(nullptr);
+      ShowModelessOnce("exchange request", dialog);
       break;
     }
     case TYPE_EXCHANGEANSWER: {
@@ -160,7 +161,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
         dialog->m_nRequesterSeat = request.m_nSeat;
         dialog->m_nRequesterUndoCount = request.m_nCounter;
         dialog->m_nSteps = request.m_nSteps;
-        dialog->ShowModeless(nullptr);
+        ShowModelessOnce("undo request", dialog);
       }
       break;
     }
@@ -187,7 +188,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
         auto* dialog = new CDialogPeace(nullptr);
         dialog->SetRequestMode(0);
         dialog->SetPrompt(prompt);
-        dialog->ShowModeless(nullptr);
+        ShowModelessOnce("draw request", dialog);
       }
       break;
     }
@@ -237,9 +238,11 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       TimeoutBody timeout{};
       if (!ReadBody(body, length, timeout)) break;
       g_nGameState = 3;
-      CWndGuard alive(this);
-      AfxMessageBox("超时判输");
-      if (!alive) break;  // the window went while the box was up
+      if (COneOfAKind once("timeout"); once) {
+        CWndGuard alive(this);
+        AfxMessageBox("超时判输");
+        if (!alive) break;  // the window went while the box was up
+      }
       SaveGame(1);
       break;
     }
@@ -384,7 +387,7 @@ void CBaseBoard::HandleResumeRequest(const BYTE* body, DWORD length) {
     auto* dialog = new CDialogResumeAnswer(nullptr);
     dialog->SetRequestMode(0);
     dialog->SetPrompt(prompt);
-    dialog->ShowModeless(nullptr);
+    ShowModelessOnce("resume request", dialog);
   }
 
   auto record = std::make_unique<GameRecord>();

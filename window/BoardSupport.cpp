@@ -14,7 +14,7 @@ void PlaySound(UINT id) {
 void ShowNotice(const CString& prompt) {
   auto* notice = new CDialogInformation(nullptr);
   notice->SetPrompt(prompt);
-  notice->ShowModeless(nullptr);
+  ShowModelessOnce(std::string("board notice: ") + prompt.str(), notice);
 }
 
 void SendResign(SHORT decided, SHORT seat) {

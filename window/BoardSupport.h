@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "model/GlobalState.h"
 #include "net/CommunicationLayer.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "platform/ui/OneOfAKind.h"
 #include "wire/MessageHeader.h"
 #include "wire/MessageTypes.h"
 
@@ -28,8 +30,20 @@ void Send(WORD type, Body& body) {
 
 // Plays one of the board's sounds while the sound setting is on.
 void PlaySound(UINT id);
-// A modeless notice with the prompt.
+// A modeless notice with the prompt, unless the same notice is showing.
 void ShowNotice(const CString& prompt);
+// Shows a modeless dialog of `kind` unless one of that kind is showing already (then it is freed
+// unshown): a peer that repeats a request opens one question, not one per request. The kind stays
+// taken while the dialog's window lives.
+template <class Dialog>
+void ShowModelessOnce(const std::string& kind, Dialog* dialog) {
+  COneOfAKind once(kind);
+  if (!once) {
+    delete dialog;
+    return;
+  }
+  if (dialog->ShowModeless(nullptr)) once.KeepWhile(dialog->GetSafeHwnd());
+}
 // TYPE_RESIGN {my seat, decided, seat}.
 void SendResign(SHORT decided, SHORT seat);
 

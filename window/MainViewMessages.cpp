@@ -15,6 +15,7 @@
 #include "platform/lobby/ChatRecords.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OneOfAKind.h"
 #include "shows/ActionManager.h"
 #include "shows/ActionMessage.h"
 #include "shows/AvactManager.h"
@@ -351,9 +352,11 @@ void CMainView::HandleAction(const BYTE* body, DWORD length) {
 }
 
 void CMainView::HandleActionFail(const BYTE* body, DWORD length) {
-  CWndGuard alive(this);
-  ::MessageBox(GetSafeHwnd(), "动作发送失败", AfxGetAppName(), MB_OK);
-  if (!alive) return;  // the table was left while the box was up
+  if (COneOfAKind once("action failed"); once) {  // one such box at a time, whatever the server sends
+    CWndGuard alive(this);
+    ::MessageBox(GetSafeHwnd(), "动作发送失败", AfxGetAppName(), MB_OK);
+    if (!alive) return;  // the table was left while the box was up
+  }
   ActionFailBody fail;
   if (!ReadCopy(body, length, fail)) return;
   const char* text = "魔法动作发送失败！";

@@ -1001,9 +1001,8 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
   return conn;
 }
 
-HRESULT ComLocalServer::CreateRemote(REFCLSID clsid, REFIID iid, void** object) {
-  std::shared_ptr<ComConnection> conn = ConnectTo(clsid, true);
-  if (!conn) return m_spawned.empty() ? REGDB_E_CLASSNOTREG : CO_E_SERVER_EXEC_FAILURE;
+namespace {
+HRESULT CreateThrough(const std::shared_ptr<ComConnection>& conn, REFCLSID clsid, REFIID iid, void** object) {
   Writer w;
   w.PutGuid(clsid);
   w.PutGuid(iid);
@@ -1011,6 +1010,19 @@ HRESULT ComLocalServer::CreateRemote(REFCLSID clsid, REFIID iid, void** object) 
   const HRESULT hr = conn->Call(kCreate, w, reply);
   if (FAILED(hr) && reply.empty()) return hr;
   return RemoteObject::ImportReply(conn, reply, iid, object);
+}
+}  // namespace
+
+void ComLocalServer::ServeConnected(int fd) { Adopt(fd); }
+
+HRESULT ComLocalServer::CreateRemoteOn(int fd, REFCLSID clsid, REFIID iid, void** object) {
+  return CreateThrough(Adopt(fd), clsid, iid, object);
+}
+
+HRESULT ComLocalServer::CreateRemote(REFCLSID clsid, REFIID iid, void** object) {
+  std::shared_ptr<ComConnection> conn = ConnectTo(clsid, true);
+  if (!conn) return m_spawned.empty() ? REGDB_E_CLASSNOTREG : CO_E_SERVER_EXEC_FAILURE;
+  return CreateThrough(conn, clsid, iid, object);
 }
 
 void ComLocalServer::SetFdWatcher(ComFdWatcher watcher) {

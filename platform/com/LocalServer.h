@@ -51,6 +51,10 @@ class ComLocalServer {
   HRESULT Listen(REFCLSID clsid);
   void StopListening(REFCLSID clsid);
   HRESULT CreateRemote(REFCLSID clsid, REFIID iid, void** object);
+  // The same two sides on a socket that is already connected (fuzzing, tests): serves the peer's
+  // calls on it, or creates the object through it. The socket is the connection's from then on.
+  void ServeConnected(int fd);
+  HRESULT CreateRemoteOn(int fd, REFCLSID clsid, REFIID iid, void** object);
 
   // The socket a class is served on.
   static std::string SocketPath(REFCLSID clsid);

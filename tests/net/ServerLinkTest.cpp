@@ -273,6 +273,23 @@ TEST_F(ServerLinkTest, AWrongHeaderDigestIsReportedAndTheMessageHandled) {
   EXPECT_EQ(PostedTypes(), std::vector<WORD>{TYPE_RECOVEREND});
 }
 
+// A server that sends bad frame after bad frame, even across a reconnect made under the box,
+// opens one box of that kind, not one per frame.
+TEST_F(ServerLinkTest, BadFramesUnderTheirBoxOpenNoSecondOne) {
+  Bytes frame = Frame(TYPE_RECOVEREND, {});
+  frame[20] ^= 0xFF;
+  int depth = 0;
+  window.onBox = [&](const std::string&) {
+    if (++depth > 1) return;
+    window.Advance(45000);  // the watchdog rebuilds the link under the box
+    link.OnSocketConnect(1);
+    for (int i = 0; i < 5; ++i) ServerSends(frame);
+  };
+  ServerSends(frame);
+  EXPECT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(PostedTypes().size(), 6u);  // each message is still handled
+}
+
 TEST_F(ServerLinkTest, ReconnectUnderAModalNoticeLeavesTheNewStreamAlone) {
   // While the quit warning's notice is open, the link watchdog rebuilds the link.
   GetLinkDialogs().notice = [&](const char*) {

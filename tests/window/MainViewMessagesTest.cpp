@@ -390,6 +390,22 @@ TEST_F(MainViewMessagesTest, AnActionFailureWhoseTableIsLeftUnderItsBoxTouchesNo
   EXPECT_FALSE(FrameAlive());
 }
 
+// Failures that keep coming while the first one's box is up open no second box; their lines still
+// reach the chat.
+TEST_F(MainViewMessagesTest, ActionFailuresUnderTheFirstBoxOpenNoSecondOne) {
+  Create();
+  const size_t before = Chat().Lines().size();
+  ActionFailBody fail;
+  fail.m_nReason = 3;
+  ui.OnModal("动作发送失败", [&](HWND) {
+    for (int i = 0; i < 3; ++i) Deliver(TYPE_ACTIONFAIL, fail);
+    ui.Key(VK_RETURN);
+  });
+  Deliver(TYPE_ACTIONFAIL, fail);
+  EXPECT_EQ(ui.MessageBoxes().size(), 1u);
+  EXPECT_EQ(Chat().Lines().size(), before + 4);
+}
+
 TEST_F(MainViewMessagesTest, AvatarDataIsHandedOnAsACopyAndTheEnvelopeKeepsNetworkOrder) {
   Create();
   AvatarInfo info;
