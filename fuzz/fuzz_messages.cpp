@@ -72,6 +72,9 @@ void AddPerson(std::uint32_t id, SHORT seat, const char* nickname) {
 
 }  // namespace
 
+// The font library keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libfreetype\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   SetUpOnce();
   ResetGlobalValues();

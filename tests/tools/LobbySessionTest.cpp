@@ -5,69 +5,18 @@
 
 #include "app/StartGameInterface.h"
 #include "platform/com/ComApi.h"
-#include "platform/com/ConnectionPoint.h"
 #include "platform/com/LocalServer.h"
 #include "tests/platform/sys/SysTestSupport.h"
+#include "tests/support/FakeComObject.h"
 #include "tools/lobby/LobbySession.h"
 
 namespace {
 
 // A StartGame that takes sinks and fails every call made on it.
-class RefusingGame final : public IDispatch, public IConnectionPointContainer {
+class RefusingGame final : public testsupport::FakeDispatchObject {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IStartGame)
-      *object = static_cast<IDispatch*>(this);
-    else if (iid == IID_IConnectionPointContainer)
-      *object = static_cast<IConnectionPointContainer*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (!n) delete this;
-    return n;
-  }
-  HRESULT GetTypeInfoCount(UINT* n) override {
-    *n = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  RefusingGame() : FakeDispatchObject(DIID__IStartGameEvents, IID_IStartGame) {}
   HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_FAIL; }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    if (iid != DIID__IStartGameEvents) return CONNECT_E_NOCONNECTION;
-    *point = &m_point;
-    m_point.AddRef();
-    return S_OK;
-  }
-
- private:
-  ~RefusingGame() = default;
-  ULONG m_refs = 0;
-  CComConnectionPoint m_point{this, DIID__IStartGameEvents};
-};
-
-class RefusingFactory : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = this;
-    return iid == IID_IUnknown || iid == IID_IClassFactory ? S_OK : (*object = nullptr, E_NOINTERFACE);
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
-    auto* game = new RefusingGame;
-    game->AddRef();
-    const HRESULT hr = game->QueryInterface(iid, object);
-    game->Release();
-    return hr;
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
 // The sink the session connects is held by the game window until the session closes the
@@ -81,7 +30,7 @@ TEST(LobbySession, AFailedCallEndsTheSessionWithTheSinkStillAlive) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    static RefusingFactory factory;
+    static testsupport::FakeClassFactory<RefusingGame> factory;
     DWORD cookie = 0;
     if (CoRegisterClassObject(CLSID_StartGame, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie) != S_OK)
       ::_exit(100);

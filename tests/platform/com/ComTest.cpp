@@ -16,6 +16,7 @@
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/LocalServer.h"
 #include "tests/platform/sys/SysTestSupport.h"
+#include "tests/support/FakeComObject.h"
 
 namespace {
 
@@ -27,32 +28,10 @@ constexpr std::uint8_t kReplyKind = 9;
 // A dispatch object with one event interface:
 //   1 (I2 a, I4 b) -> I4 a + b          2 (record) -> I4 its first byte + its size
 //   3 (I2* p) -> I4 *p * 2 (0 for null) 4 (BSTR) -> I4 its length; then fires event 7 (I4 42, BSTR)
-class TestObject final : public IDispatch, public IConnectionPointContainer {
+class TestObject final : public testsupport::FakeDispatchObject {
  public:
-  TestObject() { ++g_alive; }
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch)
-      *object = static_cast<IDispatch*>(this);
-    else if (iid == IID_IConnectionPointContainer)
-      *object = static_cast<IConnectionPointContainer*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (!n) delete this;
-    return n;
-  }
-  HRESULT GetTypeInfoCount(UINT* n) override {
-    *n = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  TestObject() : FakeDispatchObject(DIID_TestEvents) { ++g_alive; }
+  ~TestObject() override { --g_alive; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* result, EXCEPINFO*, UINT*) override {
     VARIANT r = MakeVariantI4(0);
     switch (id) {
@@ -86,42 +65,9 @@ class TestObject final : public IDispatch, public IConnectionPointContainer {
     if (result) *result = r;
     return S_OK;
   }
-  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
-    if (iid != DIID_TestEvents) return CONNECT_E_NOCONNECTION;
-    *point = &m_point;
-    m_point.AddRef();
-    return S_OK;
-  }
-
- private:
-  ~TestObject() { --g_alive; }
-  ULONG m_refs = 0;
-  CComConnectionPoint m_point{this, DIID_TestEvents};
 };
 
-class TestFactory : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* o = new TestObject;
-    o->AddRef();
-    const HRESULT hr = o->QueryInterface(iid, object);
-    o->Release();
-    return hr;
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-};
+using TestFactory = testsupport::FakeClassFactory<TestObject>;
 
 // Records the events it receives.
 class Sink : public IDispatch {
