@@ -287,7 +287,8 @@ TEST_F(ServerLinkTest, BadFramesUnderTheirBoxOpenNoSecondOne) {
   };
   ServerSends(frame);
   EXPECT_EQ(window.boxes.size(), 1u);
-  EXPECT_EQ(PostedTypes().size(), 6u);  // each message is still handled
+  // Each message of the new connection is still handled; the first belonged to the old one.
+  EXPECT_EQ(PostedTypes().size(), 5u);
 }
 
 TEST_F(ServerLinkTest, ReconnectUnderAModalNoticeLeavesTheNewStreamAlone) {
