@@ -126,7 +126,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
         players->AssignOrders(g_nStartOrder);
         Repaint();
       } else if (answer.m_nSeat != mySeat) {
-        ShowNotice("对方不同意交换！");
+        ShowNoticeOnce("对方不同意交换！");
       }
       break;
     }
@@ -171,7 +171,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       if (answer.m_nAgree) {
         UndoRounds(answer.m_nSteps, answer.m_nCounter, answer.m_nSeat);
       } else if (answer.m_nSeat == mySeat) {
-        ShowNotice("对方不同意悔棋！");
+        ShowNoticeOnce("对方不同意悔棋！");
       }
       break;
     }
@@ -198,7 +198,7 @@ void CBaseBoard::DispatchGameMessage(const MessageHeader* header, const BYTE* bo
       if (answer.m_nAgree) {
         SaveGame(1);
       } else if (answer.m_nSeat != mySeat) {
-        ShowNotice("对方不同意和棋！");
+        ShowNoticeOnce("对方不同意和棋！");
       }
       break;
     }
@@ -417,7 +417,7 @@ void CBaseBoard::HandleResumeAnswer(const BYTE* body, DWORD length) {
   CPlayerManager* players = GetPlayerManager();
   const SHORT mySeat = players->GetMySeat();
   if (!answer.m_nAgree) {
-    if (answer.m_nSeat != mySeat) ShowNotice("别人不同意你的续盘请求！");
+    if (answer.m_nSeat != mySeat) ShowNoticeOnce("别人不同意你的续盘请求！");
     return;
   }
   GameRecord* record = g_pResumeRecord;

@@ -14,6 +14,12 @@ void PlaySound(UINT id) {
 void ShowNotice(const CString& prompt) {
   auto* notice = new CDialogInformation(nullptr);
   notice->SetPrompt(prompt);
+  notice->ShowModeless(nullptr);
+}
+
+void ShowNoticeOnce(const CString& prompt) {
+  auto* notice = new CDialogInformation(nullptr);
+  notice->SetPrompt(prompt);
   ShowModelessOnce(std::string("board notice: ") + prompt.str(), notice);
 }
 

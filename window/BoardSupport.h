@@ -30,8 +30,10 @@ void Send(WORD type, Body& body) {
 
 // Plays one of the board's sounds while the sound setting is on.
 void PlaySound(UINT id);
-// A modeless notice with the prompt, unless the same notice is showing.
+// A modeless notice with the prompt (one per call: the user's own clicks each get theirs).
 void ShowNotice(const CString& prompt);
+// The same for a notice that a message from the server brings, unless the same one is showing.
+void ShowNoticeOnce(const CString& prompt);
 // Shows a modeless dialog of `kind` unless one of that kind is showing already (then it is freed
 // unshown): a peer that repeats a request opens one question, not one per request. The kind stays
 // taken while the dialog's window lives.

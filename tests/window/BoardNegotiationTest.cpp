@@ -151,5 +151,22 @@ TEST_F(BoardNegotiationTest, RequestsOfTheOpponentOpenTheirAnswerDialogs) {
   EXPECT_EQ(BoxTexts().size(), 2u);
 }
 
+// A peer that repeats its requests, or its refusals, opens one dialog of each kind while it shows.
+TEST_F(BoardNegotiationTest, RepeatedRequestsOpenOneDialogOfTheirKind) {
+  GoOnline();
+  BeginGame();
+  UndoRequestBody undo;
+  undo.m_nSeat = 1;
+  undo.m_nSteps = 1;
+  DrawAnswerBody refusal;
+  refusal.m_nAgree = 0;
+  refusal.m_nSeat = 1;
+  for (int i = 0; i < 5; ++i) {
+    Post(TYPE_UNDOREQUEST, undo);
+    Post(TYPE_DRAWANSWER, refusal);
+  }
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"悔棋的步数：", "对方不同意和棋！"}));
+}
+
 }  // namespace
 }  // namespace boardtest
