@@ -394,7 +394,7 @@ TEST_F(MainViewMessagesTest, AnActionFailureWhoseTableIsLeftUnderItsBoxTouchesNo
 // reach the chat.
 TEST_F(MainViewMessagesTest, ActionFailuresUnderTheFirstBoxOpenNoSecondOne) {
   Create();
-  const size_t before = Chat().Lines().size();
+  const size_t before = Lines().size();
   ActionFailBody fail;
   fail.m_nReason = 3;
   ui.OnModal("动作发送失败", [&](HWND) {
@@ -403,7 +403,7 @@ TEST_F(MainViewMessagesTest, ActionFailuresUnderTheFirstBoxOpenNoSecondOne) {
   });
   Deliver(TYPE_ACTIONFAIL, fail);
   EXPECT_EQ(ui.MessageBoxes().size(), 1u);
-  EXPECT_EQ(Chat().Lines().size(), before + 4);
+  EXPECT_EQ(Lines().size(), before + 4);
 }
 
 TEST_F(MainViewMessagesTest, AvatarDataIsHandedOnAsACopyAndTheEnvelopeKeepsNetworkOrder) {
