@@ -13,6 +13,7 @@
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/Input.h"
 #include "shows/ActionListion.h"
+#include "shows/AvactAdvWnd.h"
 #include "shows/BaseTool.h"
 
 namespace {
@@ -169,6 +170,7 @@ POINT CAvactBoard::PictureSource() const {
 }
 
 void CAvactBoard::OnSize(UINT, int cx, int cy) {
+  if (m_pAdWnd && m_pAdWnd->GetSafeHwnd()) m_pAdWnd->MoveWindow(0, 0, cx, cy - m_nBarHeight);
   if (m_Flash.HasControl()) {
     DebugPrintf("m_Flash CAvactBoard::OnSize(%d,%d)\n", cx, cy);
     ::MoveWindow(m_Flash.GetSafeHwnd(), 0, 0, cx, cy - m_nBarHeight, TRUE);

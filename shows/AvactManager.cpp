@@ -12,6 +12,7 @@
 #include "platform/sys/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "shows/ActionListion.h"
+#include "shows/AvactAdvWnd.h"
 #include "shows/AvactBoard.h"
 #include "shows/BaseTool.h"
 
@@ -169,8 +170,8 @@ CString CAvactManager::DefaultAvatarPath(const PersonRecord* person) const {
 }
 
 void CAvactManager::RestartAdFor(std::int32_t userId) {
-  // Advertisement windows are never made over the avatars, so the map holds none to restart.
-  (void)m_AdWindows.count(userId);
+  auto it = m_AdWindows.find(userId);
+  if (it != m_AdWindows.end() && it->second && it->second->GetSafeHwnd()) it->second->Restart();
 }
 
 void CAvactManager::AddAdItem(const AdItem& item) {

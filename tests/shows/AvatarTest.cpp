@@ -8,6 +8,7 @@
 #include "platform/base/HostPath.h"
 #include "platform/sys/ShellExecute.h"
 #include "platform/ui/Input.h"
+#include "shows/AvactAdvWnd.h"
 #include "shows/AvactBoard.h"
 #include "shows/AvactManager.h"
 #include "tests/shows/ShowsFixture.h"
@@ -255,6 +256,56 @@ TEST_F(AvatarTest, AdvertisementList) {
   Load();
   EXPECT_TRUE(manager->AdList().empty());
   EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+// The rotation: each advertisement for its show length, then hidden for the next one's interval; a
+// missing file hides the window and is passed over after 100 ms; a click opens the page.
+TEST_F(AvatarTest, AdvertisementRotation) {
+  WriteGif("VQADV/a.gif", 2, 10, 40, 40);
+  WriteGif("VQADV/b.gif", 1, 0, 40, 40);
+  WriteFile("config/advrss.xml",
+            "<AVATARADV><ITEMINFO url=\"http://a.example.com/\" showlen=\"2\" intervel=\"0\">a.gif</ITEMINFO>"
+            "<ITEMINFO showlen=\"1\" intervel=\"3\">b.gif</ITEMINFO><ITEMINFO>gone.gif</ITEMINFO></AVATARADV>");
+  Load();
+  CAvactBoard* board = manager->FindBoard(502);
+  CAvactAdvWnd adv;
+  ASSERT_TRUE(adv.Create(board));
+  for (const AdItem& item : manager->AdList()) adv.AddItem(item);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(adv.CurrentId(), 1);
+  EXPECT_TRUE(adv.IsWindowVisible());
+  RECT r;
+  adv.GetClientRect(&r);
+  EXPECT_EQ(r.bottom, 100 - 20);  // over the avatar, the bottom 20 pixels left free
+  ui.Advance(2000);  // a's two seconds are over: hidden for b's interval, 3 s
+  EXPECT_FALSE(adv.IsWindowVisible());
+  EXPECT_EQ(adv.CurrentId(), 2);
+  ui.Advance(2900);
+  EXPECT_FALSE(adv.IsWindowVisible());
+  ui.Advance(100);
+  EXPECT_TRUE(adv.IsWindowVisible());
+  ui.Advance(1000);  // b's second; the missing file's interval is 20 s, then it hides and retries
+  EXPECT_EQ(adv.CurrentId(), 3);
+  ui.Advance(20000);
+  EXPECT_FALSE(adv.IsWindowVisible());
+  ui.Advance(100);
+  EXPECT_EQ(adv.CurrentId(), 1);  // the missing one is passed over after 100 ms
+  EXPECT_FALSE(adv.IsWindowVisible());
+  // A click on a shown advertisement opens its page through the checked launcher.
+  std::vector<std::string> opened;
+  SetWebLauncherForTesting([&](const std::string& a) {
+    opened.push_back(a);
+    return true;
+  });
+  AdItem first = manager->AdList()[0];
+  first.m_nId = 9;
+  CAvactAdvWnd other;
+  ASSERT_TRUE(other.Create(board));
+  other.AddItem(first);
+  ui.PumpUntilIdle();
+  ui.Click(other.GetSafeHwnd(), POINT{5, 5});
+  EXPECT_EQ(opened, std::vector<std::string>{"http://a.example.com/"});
+  EXPECT_FALSE(other.IsWindowVisible());
 }
 
 }  // namespace
