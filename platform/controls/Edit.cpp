@@ -2,7 +2,11 @@
 // bytes and is inserted whole), the caret and a selection moved by the arrows, Home and End (with
 // Shift to select) and by the mouse, Backspace and Delete, a read-only state, and automatic horizontal
 // scrolling with ES_AUTOHSCROLL (without it, text that would not fit is refused). No clipboard.
+// With ES_MULTILINE the text is laid out in lines, broken at "\r\n" and wrapped at the client width
+// (between whole characters); Enter makes a new line with ES_WANTRETURN, Up and Down move between
+// lines, and the control scrolls by lines to keep the caret in view, telling its parent EN_VSCROLL.
 #include <algorithm>
+#include <vector>
 
 #include "platform/controls/ControlBase.h"
 #include "platform/controls/Controls.h"
@@ -31,6 +35,7 @@ class Edit : public Control {
         m_text = Text();
         m_caret = m_anchor = 0;
         m_scroll = 0;
+        m_top = 0;
         m_lead = 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         Notify(EN_CHANGE);
@@ -46,7 +51,7 @@ class Edit : public Control {
       case WM_LBUTTONDBLCLK: {
         if (GetFocus() != hwnd) SetFocus(hwnd);
         if (!IsWindow(hwnd)) return 0;
-        std::size_t at = PosFromX(GET_X_LPARAM(lParam));
+        std::size_t at = PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         bool shift = (wParam & MK_SHIFT) != 0;
         m_caret = at;
         if (!shift) m_anchor = at;
@@ -57,7 +62,7 @@ class Edit : public Control {
       }
       case WM_MOUSEMOVE:
         if (m_selecting) {
-          m_caret = PosFromX(GET_X_LPARAM(lParam));
+          m_caret = PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
           Changed(false);
         }
         return 0;
@@ -129,6 +134,81 @@ class Edit : public Control {
 
  private:
   bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+  bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
+
+  struct Line {
+    std::size_t begin, end;  // bytes of the line, without its "\r\n"
+  };
+  // The lines of a multi-line edit: breaks at "\r\n", and wraps before a character that would pass
+  // the client width.
+  std::vector<Line> Lines() const {
+    std::vector<Line> lines;
+    const RECT rc = Client();
+    const int width = std::max<int>(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin);
+    std::size_t begin = 0, i = 0;
+    while (i <= m_text.size()) {
+      if (i == m_text.size() || (m_text[i] == '\r' && i + 1 < m_text.size() && m_text[i + 1] == '\n')) {
+        lines.push_back({begin, i});
+        if (i == m_text.size()) break;
+        i += 2;
+        begin = i;
+        continue;
+      }
+      const std::size_t next = Next(i);
+      if (i > begin && Width(m_text.substr(begin, next - begin)) > width) {
+        lines.push_back({begin, i});
+        begin = i;
+        continue;
+      }
+      i = next;
+    }
+    return lines;
+  }
+  std::size_t LineOf(const std::vector<Line>& lines, std::size_t pos) const {
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l)
+      if (pos < lines[l + 1].begin) return l;
+    return lines.size() - 1;
+  }
+  int LineHeight() const {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return std::max<int>(1, tm.tmHeight);
+  }
+  int VisibleLines() const {
+    const RECT rc = Client();
+    return std::max(1, static_cast<int>(rc.bottom - rc.top) / LineHeight());
+  }
+  // The position in a line nearest to x (client coordinates).
+  std::size_t PosInLine(const Line& line, int x) const {
+    const std::string text = m_text.substr(line.begin, line.end - line.begin);
+    std::size_t best = line.begin;
+    int bestDist = 1 << 30;
+    for (std::size_t i = line.begin;; i = Next(i)) {
+      const int d = std::abs(kMargin + Width(m_text.substr(line.begin, i - line.begin)) - x);
+      if (d < bestDist) bestDist = d, best = i;
+      if (i >= line.end) break;
+    }
+    return best;
+  }
+  std::size_t PosFromPoint(int x, int y) const {
+    if (!Multi()) return PosFromX(x);
+    const std::vector<Line> lines = Lines();
+    const int l = std::clamp<int>(m_top + y / LineHeight(), 0, static_cast<int>(lines.size()) - 1);
+    return PosInLine(lines[static_cast<std::size_t>(l)], x);
+  }
+  // Up (-1) or down (+1) one line, keeping the caret's x.
+  std::size_t LineStep(int direction) const {
+    const std::vector<Line> lines = Lines();
+    const std::size_t l = LineOf(lines, m_caret);
+    const int target = static_cast<int>(l) + direction;
+    if (target < 0 || target >= static_cast<int>(lines.size())) return m_caret;
+    const int x = kMargin + Width(m_text.substr(lines[l].begin, m_caret - lines[l].begin));
+    return PosInLine(lines[static_cast<std::size_t>(target)], x);
+  }
 
   // The start of the character that holds byte `pos`, or pos itself at a boundary.
   std::size_t Boundary(std::size_t pos) const {
@@ -185,6 +265,22 @@ class Edit : public Control {
 
   // Keeps the caret in view, then repaints; with `edited`, tells the parent.
   void Changed(bool edited) {
+    if (Multi()) {
+      const std::vector<Line> lines = Lines();
+      const int caretLine = static_cast<int>(LineOf(lines, m_caret));
+      const int visible = VisibleLines();
+      const int before = m_top;
+      if (caretLine < m_top) m_top = caretLine;
+      if (caretLine >= m_top + visible) m_top = caretLine - visible + 1;
+      m_top = std::clamp(m_top, 0, std::max(0, static_cast<int>(lines.size()) - visible));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      if (edited) {
+        DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str()));
+        Notify(EN_CHANGE);
+      }
+      if (m_top != before && IsWindow(hwnd)) Notify(EN_VSCROLL);
+      return;
+    }
     RECT rc = Client();
     int width = std::max<int>(0, static_cast<int>(rc.right - rc.left) - 2 * kMargin);
     int x = XOf(m_caret);
@@ -206,7 +302,7 @@ class Edit : public Control {
       Notify(EN_MAXTEXT);
       return;
     }
-    if (!(Style() & ES_AUTOHSCROLL)) {
+    if (!(Style() & ES_AUTOHSCROLL) && !Multi()) {
       RECT rc = Client();
       if (Width(next) > rc.right - rc.left - 2 * kMargin && !what.empty()) return;
     }
@@ -268,6 +364,11 @@ class Edit : public Control {
       }
       case VK_UP:
       case VK_DOWN:
+        if (Multi()) move(LineStep(vk == VK_UP ? -1 : 1));
+        return true;
+      case VK_RETURN:
+        if (!Multi() || !(Style() & ES_WANTRETURN)) return false;
+        if (!ReadOnly()) Insert("\r\n");
         return true;
       case VK_HOME:
         move(0);
@@ -286,8 +387,44 @@ class Edit : public Control {
     }
   }
 
+  void PaintLines(HDC dc) {
+    const std::vector<Line> lines = Lines();
+    const int h = LineHeight();
+    auto [a, b] = Selection();
+    const bool showSel = a != b && (Focused() || (Style() & ES_NOHIDESEL));
+    SetBkMode(dc, TRANSPARENT);
+    const COLORREF text = GetTextColor(dc);
+    for (std::size_t l = static_cast<std::size_t>(m_top); l < lines.size(); ++l) {
+      const int y = (static_cast<int>(l) - m_top) * h;
+      const Line& line = lines[l];
+      const std::string part = m_text.substr(line.begin, line.end - line.begin);
+      TextOut(dc, kMargin, y, part.c_str(), static_cast<int>(part.size()));
+      if (showSel && b > line.begin && a < line.end) {
+        const std::size_t sa = std::max(a, line.begin), sb = std::min(b, line.end);
+        const int xa = kMargin + Width(m_text.substr(line.begin, sa - line.begin));
+        const std::string selected = m_text.substr(sa, sb - sa);
+        RECT sel{xa, y, xa + Width(selected), y + h};
+        FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        TextOut(dc, xa, y, selected.c_str(), static_cast<int>(selected.size()));
+        SetTextColor(dc, text);
+      }
+      if (Focused() && LineOf(lines, m_caret) == l) {
+        const int xc = kMargin + Width(m_text.substr(line.begin, m_caret - line.begin));
+        RECT caret{xc, y, xc + 1, y + h};
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+      }
+    }
+  }
+
   void Paint() {
     PaintScope p(hwnd, Font());
+    if (Multi()) {
+      FillBackground(p.dc, ReadOnly() || !Enabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+      if (!Enabled()) SetTextColor(p.dc, GetSysColor(COLOR_GRAYTEXT));
+      PaintLines(p.dc);
+      return;
+    }
     bool grey = ReadOnly() || !Enabled();
     FillBackground(p.dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     if (!Enabled()) SetTextColor(p.dc, GetSysColor(COLOR_GRAYTEXT));
@@ -320,6 +457,7 @@ class Edit : public Control {
   std::size_t m_caret = 0;
   std::size_t m_anchor = 0;
   int m_scroll = 0;
+  int m_top = 0;  // the first line shown (multi-line)
   long m_limit = kDefaultLimit;
   unsigned char m_lead = 0;
   bool m_selecting = false;

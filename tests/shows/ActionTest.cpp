@@ -237,6 +237,7 @@ TEST_F(ActionTest, ComposerSendsTheMessage) {
   std::string proposal;
   ui.OnModal("保密", [&](HWND dlg) {
     ui.Screenshot("/tmp/media-composer.png");
+    EXPECT_NE(::GetWindowLongPtr(::GetDlgItem(dlg, IDC_ACTIONWORD), GWL_STYLE) & ES_MULTILINE, 0);
     char text[256] = {};
     ::GetWindowText(::GetDlgItem(dlg, IDC_ACTIONWORD), text, sizeof text);
     proposal = text;

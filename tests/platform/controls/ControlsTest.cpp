@@ -183,6 +183,39 @@ TEST_F(ControlsTest, EditWithoutAutoScrollRefusesTextThatDoesNotFit) {
   EXPECT_EQ(TextOf(d, IDC_NAME), "黑方0123456789012345678901234567890123456789");
 }
 
+// A multi-line edit: Enter makes a new line, Up goes back a line, long text wraps, the limit holds, and
+// scrolling to keep the caret in view tells the parent.
+TEST_F(ControlsTest, MultiLineEditBreaksWrapsScrollsAndKeepsItsLimit) {
+  CFormDialog d;
+  ASSERT_TRUE(d.Create(IDD_FORM));
+  d.ShowWindow(SW_SHOW);
+  HWND edit = CreateWindowEx(0, controls::kEditClass, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0,
+                             100, 60, 34, d.m_hWnd, reinterpret_cast<HMENU>(std::intptr_t{78}), nullptr, nullptr);
+  ui.Click(edit, POINT{2, 2});
+  ui.Type("ab");
+  ui.Key(VK_RETURN);
+  ui.Type("c");
+  EXPECT_EQ(GetWindowTextString(edit), "ab\r\nc");
+  ui.Key(VK_UP);
+  ui.Type("x");
+  EXPECT_EQ(GetWindowTextString(edit), "axb\r\nc");  // the caret kept its column
+  int scrolls = 0;
+  auto countScrolls = [&] {
+    int n = 0;
+    for (auto [id, code] : d.commands) n += id == 78 && code == EN_VSCROLL;
+    return n;
+  };
+  ui.Key(VK_DOWN);
+  ui.Key(VK_END);
+  ui.Type("一二三四五六七八九十");  // wraps into further lines and scrolls
+  EXPECT_EQ(GetWindowTextString(edit), "axb\r\nc一二三四五六七八九十");
+  scrolls = countScrolls();
+  EXPECT_GE(scrolls, 1);
+  ::SendMessage(edit, EM_LIMITTEXT, 26, 0);
+  ui.Type("ab");
+  EXPECT_EQ(GetWindowTextString(edit).size(), 26u);  // the limit counts bytes, the "\r\n" too
+}
+
 TEST_F(ControlsTest, RangeCheckShowsItsMessageAndStopsAtTheFirstFailure) {
   CFormDialog d;
   ASSERT_TRUE(d.Create(IDD_FORM));
