@@ -3,6 +3,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/DialogTemplate.h"
+#include "platform/controls/TreeView.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -158,6 +159,44 @@ DialogTemplate SetTemplate() {
   return t;
 }
 
+// The study window: the study board fills the left part (placed in pixels when it opens).
+DialogTemplate ManualTemplate() {
+  DialogTemplate t;
+  t.id = IDD_DIALOG_MANUAL;
+  t.style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.cx = 536;
+  t.cy = 295;
+  t.caption = "棋谱研究";
+  t.face = "宋体";
+  t.pointSize = 9;
+  auto button = [](int id, const char* text, short x, short y, DWORD extra = 0) {
+    return DialogItem(kButtonClass, text, id, x, y, 42, 14, BS_PUSHBUTTON | WS_TABSTOP | extra);
+  };
+  t.items = {
+      Label("棋谱列表：", 348, 4, 90),
+      DialogItem(controls::kTreeViewClass, "", IDC_MANUAL_TREE, 348, 15, 92, 250,
+                 TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
+      Label("断点列表：", 446, 4, 86),
+      DialogItem(controls::kTreeViewClass, "", IDC_MANUAL_BREAKLIST, 446, 15, 86, 112,
+                 TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
+      button(IDC_MANUAL_REFRESH, "刷新", 446, 134),
+      button(IDC_MANUAL_PASS, "过棋", 490, 134),
+      button(IDC_MANUAL_PREV, "上一步", 446, 152),
+      button(IDC_MANUAL_NEXT, "下一步", 490, 152),
+      button(IDC_MANUAL_UNDO, "悔棋", 446, 170),
+      button(IDC_MANUAL_AUTO, "自动", 490, 170),
+      button(IDC_MANUAL_LOAD, "载入", 446, 188, WS_DISABLED),
+      button(IDC_MANUAL_SAVE, "保存", 490, 188, WS_DISABLED),
+      button(IDC_MANUAL_SETBREAK, "设置断点", 446, 206),
+      button(IDC_MANUAL_DELBREAK, "删除断点", 490, 206),
+      button(IDC_MANUAL_DELRECORD, "删除棋谱", 446, 224),
+      button(IDC_MANUAL_COUNT, "点目", 490, 224),
+      button(IDC_MANUAL_ENDCOUNT, "结束点目", 446, 242),
+      button(IDOK, "关闭", 490, 251),
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterDialogTemplates() {
@@ -165,6 +204,7 @@ void RegisterDialogTemplates() {
       TestTemplate(),
       AboutTemplate(),
       SetTemplate(),
+      ManualTemplate(),
       TimeTemplate(),
       Skinned(IDD_GAMECLOSE_DIALOG, 133, 31, "System",
               {Prompt(133, 20), DialogItem(kStaticClass, "", IDC_COUNTDOWN, 0, 0, 10, 10, SS_CENTER)}),

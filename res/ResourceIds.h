@@ -63,6 +63,7 @@ constexpr int IDD_DIALOG_EXCHANGE = 145;     // colour exchange
 constexpr int IDD_DIALOG_RESUMEANSWER = 204;
 constexpr int IDD_DIALOG_RESUMEEXIT = 205;   // seal
 constexpr int IDD_DIALOG_SET = 242;          // options
+constexpr int IDD_DIALOG_MANUAL = 160;       // the study window
 
 // Controls of the dialogs.
 constexpr int IDC_COUNTLINE = 201;      // the time dialog's count
@@ -87,6 +88,23 @@ constexpr int IDC_SAVENONE = 234;
 constexpr int IDC_TABLEBACK = 235;      // board background list
 constexpr int IDC_PERIODCOUNTLABEL = 1011;
 constexpr int IDC_SAVEFOLDER = 1019;    // "保存到文件夹"
+// The study window.
+constexpr int IDC_MANUAL_TREE = 1018;       // the move list
+constexpr int IDC_MANUAL_REFRESH = 1020;
+constexpr int IDC_MANUAL_PASS = 1021;
+constexpr int IDC_MANUAL_PREV = 1022;
+constexpr int IDC_MANUAL_NEXT = 1023;
+constexpr int IDC_MANUAL_UNDO = 1024;
+constexpr int IDC_MANUAL_LOAD = 1025;       // disabled
+constexpr int IDC_MANUAL_SAVE = 1026;       // disabled
+constexpr int IDC_MANUAL_AUTO = 1027;
+constexpr int IDC_MANUAL_BREAKLIST = 215;   // the breakpoint list
+constexpr int IDC_MANUAL_DELRECORD = 3;
+constexpr int IDC_MANUAL_DELBREAK = 4;
+constexpr int IDC_MANUAL_SETBREAK = 5;
+constexpr int IDC_MANUAL_COUNT = 6;
+constexpr int IDC_MANUAL_ENDCOUNT = 7;
+constexpr int IDC_MANUAL_STUDYIMP = 103;    // the hidden study board adapter
 
 // The person list's popup menu and its items.
 constexpr int IDR_PERSONMENU = 139;

@@ -1,5 +1,8 @@
 #include "window/BaseBoard.h"
 
+#include <memory>
+#include <utility>
+
 #include "model/GlobalState.h"
 #include "model/Registries.h"
 #include "platform/mfc/WinApp.h"
@@ -19,6 +22,10 @@ CBaseBoard::CBaseBoard() {
 }
 
 CBaseBoard::~CBaseBoard() {
+  if (CDialogManual* study = std::exchange(m_pManualDialog, nullptr)) {
+    study->DetachBoard();
+    study->DestroyWindow();
+  }
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -150,8 +157,18 @@ void CBaseBoard::ClearHoverState() {
 }
 
 void CBaseBoard::ShowManualDialog() {
-  m_pManualDialog = new CDialogManual(nullptr);
-  m_pManualDialog->Open();
+  if (m_pManualDialog && m_pManualDialog->GetSafeHwnd()) {
+    m_pManualDialog->ShowWindow(SW_SHOWNORMAL);
+    m_pManualDialog->SetForegroundWindow();
+    return;
+  }
+  auto dialog = std::make_unique<CDialogManual>(this);
+  if (!dialog->Open()) return;
+  m_pManualDialog = dialog.release();  // the window frees itself when it closes
+}
+
+void CBaseBoard::OnManualDialogGone(CDialogManual* dialog) {
+  if (m_pManualDialog == dialog) m_pManualDialog = nullptr;
 }
 
 namespace {

@@ -102,7 +102,11 @@ class CBaseBoard : public CWnd, public IGameBoard {
   // Takes back whole rounds in the position (the two middle values are passed through), repaints.
   void UndoRounds(int steps, int undoCount, int seat);
   // Opens the record-study window. The button board calls it for the study button.
+  // Opens the study window, or shows the one already open.
   void ShowManualDialog();
+  // The study window closes.
+  void OnManualDialogGone(CDialogManual* dialog);
+  CDialogManual* GetManualDialog() const { return m_pManualDialog; }
   // Komi and the handicap stones of g_nHandicap, then a repaint.
   void PlaceHandicapStones();
   void SetHintText(const CString&, BOOL) {}

@@ -43,6 +43,10 @@ class CBaseBoardStudy : public CBaseBoard {
   // The colour of the seat's entry in the seat list, -1 when the seat is not listed.
   SHORT GetSeatColor(SHORT seat) const;
   SHORT GetSeatToMove() const { return m_nSeatToMove; }
+  void SetSeatToMove(SHORT seat) { m_nSeatToMove = seat; }
+  SHORT GetFirstSeat() const { return m_nFirstSeat; }
+  SHORT GetSeatCount() const { return m_nSeatCount; }
+  using CBaseBoard::Repaint;
 
   CDialogManual* m_pStudyWindow = nullptr;  // set and cleared by the study window
   bool m_bPermission = false;              // left clicks are handled only while set

@@ -34,6 +34,7 @@
 #include "window/Counting.h"
 #include "window/DialogAutoEyes.h"
 #include "window/DialogCountEyes.h"
+#include "window/DialogManual.h"
 #include "window/LocalTable.h"
 #include "window/PlayerPanelClock.h"
 #include "window/PlayerTimeControl.h"
@@ -1205,6 +1206,247 @@ TEST_F(RecoveryTest, AtALocalTableEitherColourLosesOnTime) {
   ASSERT_GE(recorder.Count(TYPE_TIMEOUT), 1);
   EXPECT_EQ(Last<TimeoutBody>(TYPE_TIMEOUT).m_nSeat, 1) << "white's clock ran out";
   EXPECT_EQ(FormatClockTime(-5), CString("00分00秒"));
+}
+
+// The study window on a short game played at a local table.
+class StudyWindowTest : public LocalGameTest {
+ protected:
+  static constexpr int kMoves[][2] = {{3, 3}, {15, 15}, {3, 15}, {15, 3}, {9, 9}, {10, 10}};
+  CDialogManual* OpenStudy() {
+    SetUpLocalTable();
+    Create();
+    ClickButton(IDC_BTN_AGREE);
+    for (const auto& m : kMoves) Play(m[0], m[1]);
+    ClickButton(IDC_BTN_MANUAL);
+    return Board()->GetManualDialog();
+  }
+  std::vector<CString> TreeTexts(CTreeCtrl& tree) {
+    std::vector<CString> out;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
+      out.push_back(tree.GetItemText(item));
+    }
+    return out;
+  }
+  int StudyStoneAt(CDialogManual* study, int x, int y) {
+    const CBasePiece* piece = study->GetStudyBoard()->GetDiagram()->GetPieceAt(CBasePoint(x, y));
+    return piece ? piece->GetColor() : -1;
+  }
+  int StudyStones(CDialogManual* study) {
+    int n = 0;
+    for (const auto& [code, piece] : study->GetStudyBoard()->GetDiagram()->GetBoardMap()) n += piece != nullptr;
+    return n;
+  }
+  int SelectedIndex(CTreeCtrl& tree) {
+    int i = 0;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item), ++i) {
+      if (item == tree.GetSelectedItem()) return i;
+    }
+    return -1;
+  }
+  void Select(CTreeCtrl& tree, int index) {
+    HTREEITEM item = tree.GetRootItem();
+    for (int i = 0; i < index && item; ++i) item = tree.GetNextSiblingItem(item);
+    tree.SelectItem(item);
+    ui.PumpUntilIdle();
+  }
+  void PlayOnStudy(CDialogManual* study, int x, int y) {
+    CGoBoardStudy* board = study->GetStudyBoard();
+    const CPoint pixel = board->PointToPixel(CBasePoint(x, y));
+    const POINT screen = UiDriver::ToScreen(board->GetSafeHwnd(), POINT{pixel.x, pixel.y});
+    ui.MoveTo(screen);
+    ui.Click(screen);
+    ui.PumpUntilIdle();
+  }
+  size_t StudyWindows() {
+    return ui.Find([](HWND h) {
+               char text[64] = {};
+               ::GetWindowText(h, text, sizeof text);
+               return ::IsWindowVisible(h) && CString(text) == CString("棋谱研究");
+             })
+        .size();
+  }
+};
+
+TEST_F(StudyWindowTest, TheStudyButtonListsTheGameAndStepsBothWaysOnItsOwnPosition) {
+  CDialogManual* study = OpenStudy();
+  ASSERT_NE(study, nullptr);
+  HWND window = study->GetSafeHwnd();
+  ASSERT_EQ(ui.FindTopLevel("棋谱研究"), window);
+  ASSERT_TRUE(ui.Screenshot("/tmp/study-window.png"));
+  CTreeCtrl& tree = study->GetMoveTree();
+  const std::vector<CString> texts = TreeTexts(tree);
+  ASSERT_EQ(texts.size(), 7u) << "the root and the six moves";
+  EXPECT_EQ(texts[0], CString("========"));
+  EXPECT_EQ(texts[1].Left(7), CString("1 黑方:"));
+  EXPECT_EQ(texts[2].Left(7), CString("1 白方:"));
+  EXPECT_EQ(SelectedIndex(tree), 6) << "the last move selected";
+  EXPECT_EQ(StudyStones(study), 6);
+  EXPECT_NE(study->GetStudyBoard()->GetDiagram(), GetDiagram()) << "a position of its own";
+
+  ui.ClickChild(window, IDC_MANUAL_PREV);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(SelectedIndex(tree), 5);
+  EXPECT_EQ(StudyStoneAt(study, 10, 10), -1) << "stepped back";
+  EXPECT_EQ(StudyStoneAt(study, 9, 9), 0);
+  ui.ClickChild(window, IDC_MANUAL_NEXT);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(StudyStoneAt(study, 10, 10), 1) << "and forward";
+  Select(tree, 0);
+  EXPECT_EQ(StudyStones(study), 0) << "the root: an empty board";
+  ui.ClickChild(window, IDC_MANUAL_PREV);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(SelectedIndex(tree), 0) << "nothing before the root";
+
+  // The game itself is untouched.
+  EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u);
+  EXPECT_EQ(StoneAt(10, 10), 1);
+}
+
+TEST_F(StudyWindowTest, OneWindowPerBoardAndClosingFreesItAndClearsTheBoardsPointer) {
+  CDialogManual* study = OpenStudy();
+  ASSERT_NE(study, nullptr);
+  HWND window = study->GetSafeHwnd();
+  ClickButton(IDC_BTN_MANUAL);
+  EXPECT_EQ(Board()->GetManualDialog(), study) << "the second click shows the open window";
+  EXPECT_EQ(StudyWindows(), 1u);
+  ui.ClickChild(window, IDOK);
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(Board()->GetManualDialog(), nullptr);
+  EXPECT_EQ(StudyWindows(), 0u);
+  EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u) << "the live position survives its study";
+  EXPECT_EQ(StoneAt(3, 3), 0);
+  // It opens afresh.
+  ClickButton(IDC_BTN_MANUAL);
+  ASSERT_NE(Board()->GetManualDialog(), nullptr);
+  EXPECT_EQ(StudyWindows(), 1u);
+}
+
+TEST_F(StudyWindowTest, AutomaticReplayStepsOnceASecondAndStopsAtTheEnd) {
+  CDialogManual* study = OpenStudy();
+  ASSERT_NE(study, nullptr);
+  CTreeCtrl& tree = study->GetMoveTree();
+  Select(tree, 0);
+  ui.ClickChild(study->GetSafeHwnd(), IDC_MANUAL_AUTO);
+  ui.PumpUntilIdle();
+  std::vector<int> seen;
+  for (int tick = 0; tick < 8; ++tick) {
+    ui.Advance(1000);
+    ui.PumpUntilIdle();
+    seen.push_back(SelectedIndex(tree));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 6}));
+  EXPECT_EQ(StudyStones(study), 6);
+  Select(tree, 2);
+  ui.Advance(3000);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(SelectedIndex(tree), 2) << "the timer stopped at the end";
+}
+
+TEST_F(StudyWindowTest, AVariationKeepsTheOldLineAsABreakpointAndCanGoBackToIt) {
+  CDialogManual* study = OpenStudy();
+  ASSERT_NE(study, nullptr);
+  HWND window = study->GetSafeHwnd();
+  CTreeCtrl& tree = study->GetMoveTree();
+  CTreeCtrl& list = study->GetBreakpointList();
+  Select(tree, 4);
+  EXPECT_EQ(StudyStones(study), 4);
+  PlayOnStudy(study, 16, 16);  // black's third move, in place of (9, 9)
+  ASSERT_EQ(TreeTexts(list).size(), 1u) << "row 1 names the old move";
+  EXPECT_EQ(TreeTexts(tree).size(), 6u) << "root, four moves and the new one";
+  EXPECT_EQ(study->GetLine().size(), 5u);
+  EXPECT_EQ(study->GetBreakpointMap().at(1).size(), 6u) << "the old line kept whole";
+  EXPECT_EQ(SelectedIndex(tree), 5);
+  EXPECT_EQ(study->GetCurrentBreakpoint(), 1) << "the line shown is number one";
+
+  // Row 1 is the line shown: neither restored nor deleted.
+  list.SelectItem(list.GetRootItem());
+  ui.DoubleClick(list.GetSafeHwnd(), POINT{10, 5});
+  ui.PumpUntilIdle();
+  EXPECT_EQ(study->GetLine().size(), 5u);
+  ui.ClickChild(window, IDC_MANUAL_DELBREAK);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(TreeTexts(list).size(), 1u);
+
+  // A second variation, then back to row 2's line; the shown line is saved under id 1 first.
+  Select(tree, 2);
+  PlayOnStudy(study, 2, 2);
+  ASSERT_EQ(TreeTexts(list).size(), 2u);
+  EXPECT_EQ(study->GetLine().size(), 3u);
+  list.SelectItem(list.GetNextSiblingItem(list.GetRootItem()));
+  ui.DoubleClick(list.GetSafeHwnd(), POINT{10, 5 + 14});
+  ui.PumpUntilIdle();
+  EXPECT_EQ(study->GetCurrentBreakpoint(), 2);
+  EXPECT_EQ(study->GetLine().size(), 5u) << "row 2 held the line before the second variation";
+  EXPECT_EQ(study->GetBreakpointMap().at(1).size(), 3u) << "row 1 now holds the line that was shown";
+  EXPECT_EQ(StudyStoneAt(study, 16, 16), 0);
+  EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u);
+}
+
+TEST_F(StudyWindowTest, BreakpointsDeletingUndoPassAndCounting) {
+  CDialogManual* study = OpenStudy();
+  ASSERT_NE(study, nullptr);
+  HWND window = study->GetSafeHwnd();
+  CTreeCtrl& tree = study->GetMoveTree();
+  CTreeCtrl& list = study->GetBreakpointList();
+  // A breakpoint at the third move keeps three moves.
+  Select(tree, 3);
+  ui.ClickChild(window, IDC_MANUAL_SETBREAK);
+  ui.PumpUntilIdle();
+  ASSERT_EQ(TreeTexts(list).size(), 1u);
+  EXPECT_EQ(study->GetBreakpointMap().begin()->second.size(), 3u);
+  EXPECT_NE(list.GetSelectedItem(), nullptr);
+  ui.ClickChild(window, IDC_MANUAL_DELBREAK);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(TreeTexts(list).size(), 1u) << "the first id after a refresh is the line shown's: kept";
+  // A second breakpoint is not the line shown: it goes, and the row before it is selected.
+  Select(tree, 5);
+  ui.ClickChild(window, IDC_MANUAL_SETBREAK);
+  ui.PumpUntilIdle();
+  ASSERT_EQ(TreeTexts(list).size(), 2u);
+  EXPECT_EQ(study->GetBreakpointMap().at(2).size(), 5u);
+  ui.ClickChild(window, IDC_MANUAL_DELBREAK);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(TreeTexts(list).size(), 1u);
+  EXPECT_EQ(study->GetBreakpointMap().count(2), 0u);
+  EXPECT_EQ(list.GetSelectedItem(), list.GetRootItem());
+
+  // Undo takes back a round on the board and leaves the list.
+  Select(tree, 6);
+  ui.ClickChild(window, IDC_MANUAL_UNDO);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(StudyStones(study), 4);
+  EXPECT_EQ(TreeTexts(tree).size(), 7u);
+  // The pass hands the move to the other seat.
+  const SHORT seat = study->GetStudyBoard()->GetSeatToMove();
+  ui.ClickChild(window, IDC_MANUAL_PASS);
+  ui.PumpUntilIdle();
+  EXPECT_NE(study->GetStudyBoard()->GetSeatToMove(), seat);
+  // Counting on the study board, and out again.
+  ui.ClickChild(window, IDC_MANUAL_COUNT);
+  ui.PumpUntilIdle();
+  EXPECT_TRUE(study->GetStudyBoard()->IsCounting());
+  EXPECT_FALSE(dynamic_cast<CGoDiagram*>(study->GetStudyBoard()->GetDiagram())->GetOwnerMap().empty());
+  ui.ClickChild(window, IDC_MANUAL_ENDCOUNT);
+  ui.PumpUntilIdle();
+  EXPECT_FALSE(study->GetStudyBoard()->IsCounting());
+
+  // Deleting from the fourth move keeps the first three, rebuilt move by move.
+  ui.ClickChild(window, IDC_MANUAL_REFRESH);
+  ui.PumpUntilIdle();
+  Select(tree, 4);
+  ui.ClickChild(window, IDC_MANUAL_DELRECORD);
+  ui.PumpUntilIdle();
+  EXPECT_EQ(study->GetLine().size(), 3u);
+  EXPECT_EQ(TreeTexts(tree).size(), 4u);
+  EXPECT_EQ(StudyStones(study), 3);
+  // From the first move: nothing is left, not even the root.
+  Select(tree, 1);
+  ui.ClickChild(window, IDC_MANUAL_DELRECORD);
+  ui.PumpUntilIdle();
+  EXPECT_TRUE(study->GetLine().empty());
+  EXPECT_EQ(TreeTexts(tree).size(), 0u);
+  EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u);
 }
 
 }  // namespace
