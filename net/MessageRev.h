@@ -38,3 +38,17 @@ class CMessageRev {
   std::unique_ptr<BYTE[]> m_pBody;
   int m_nReceivers = 0;
 };
+
+// Releases an envelope once, whichever way its handler is left.
+class EnvelopeRelease {
+ public:
+  explicit EnvelopeRelease(CMessageRev* envelope) : m_pEnvelope(envelope) {}
+  ~EnvelopeRelease() {
+    if (m_pEnvelope) m_pEnvelope->Release();
+  }
+  EnvelopeRelease(const EnvelopeRelease&) = delete;
+  EnvelopeRelease& operator=(const EnvelopeRelease&) = delete;
+
+ private:
+  CMessageRev* m_pEnvelope;
+};

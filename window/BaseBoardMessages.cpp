@@ -63,11 +63,7 @@ LRESULT CBaseBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CBaseBoard::OnGameMessage(CMessageRev* envelope) {
   if (!envelope) return;
-  // Every path out of the handling releases the envelope once.
-  struct Releaser {
-    CMessageRev* envelope;
-    ~Releaser() { envelope->Release(); }
-  } releaser{envelope};
+  const EnvelopeRelease release(envelope);  // once, on every path out
   HandleGameMessage(&envelope->GetHeader(), envelope->GetBody());
 }
 

@@ -2,6 +2,7 @@
 // action behind each button.
 #include "window/ButtonBoard.h"
 
+#include "dialogs/DialogSupport.h"
 #include "looks/DrawRoutines.h"
 #include "looks/SkinManager.h"
 #include "model/GlobalState.h"
@@ -61,13 +62,6 @@ CString LoadText(UINT id) {
   char buffer[256];
   const int n = id ? LoadString(nullptr, id, buffer, sizeof buffer) : 0;
   return n > 0 ? CString(buffer) : CString(" ");
-}
-
-SHORT MySeat() { return GetPlayerManager()->GetMySeat(); }
-
-SHORT Round() {
-  CBaseDiagram* diagram = GetDiagram();
-  return diagram ? diagram->GetRound() : 0;
 }
 
 }  // namespace
@@ -398,7 +392,7 @@ void CButtonBoard::OnPace() {
 void CButtonBoard::OnCount() {
   CountRequestBody request;
   request.m_nSeat = MySeat();
-  request.m_nRound = Round();
+  request.m_nRound = CurrentRound();
   request.m_nField4 = -1;
   Send(TYPE_COUNTREQUEST, request);
 }
@@ -415,9 +409,6 @@ LRESULT CButtonBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CButtonBoard::OnGameMessage(CMessageRev* envelope) {
   if (!envelope) return;
-  struct Releaser {
-    CMessageRev* envelope;
-    ~Releaser() { envelope->Release(); }
-  } releaser{envelope};
+  const EnvelopeRelease release(envelope);
   HandleGameMessage(&envelope->GetHeader(), envelope->GetBody());
 }

@@ -1,6 +1,7 @@
 // The button board's part of every game message: which commands the local player may give now,
 // the game settings that arrive (clock limits, undo limits, handicap), the answer dialogs of the
 // time-limit and seal negotiations, and the client side of counting.
+#include "dialogs/DialogSupport.h"
 #include "model/GlobalState.h"
 #include "model/GoDiagram.h"
 #include "model/Registries.h"
@@ -27,11 +28,6 @@ void SetClock(int basic, SHORT spare, int period, SHORT periods) {
   clock->m_nSpareSetting = spare;
   clock->m_nPeriodLength = period;
   clock->m_nPeriodCount = periods;
-}
-
-SHORT Round() {
-  CBaseDiagram* diagram = GetDiagram();
-  return diagram ? diagram->GetRound() : 0;
 }
 
 void RepaintGoBoard() {
@@ -235,8 +231,8 @@ void CButtonBoard::HandleGameMessage(const MessageHeader* header, const BYTE* bo
       if (request.m_nSeat == mySeat) break;
       const bool agree = button_dialogs::AskVerify("对方要求点目，如果同意请点击‘确定’按钮！", 0);
       CountAgreeBody answer;
-      answer.m_nSeat = GetPlayerManager()->GetMySeat();
-      answer.m_nRound = Round();
+      answer.m_nSeat = MySeat();
+      answer.m_nRound = CurrentRound();
       answer.m_nAgree = agree ? 1 : 0;
       Send(TYPE_COUNTAGREE, answer);
       break;
@@ -349,7 +345,7 @@ void CButtonBoard::HandleCountAnswer(const BYTE* body, DWORD length) {
   const bool agreed = button_dialogs::AskVerify(prompt, 30);
   CountConfirmBody confirm;
   confirm.m_nSeat = GetPlayerManager()->GetMySeat();
-  confirm.m_nRound = Round();
+  confirm.m_nRound = CurrentRound();
   confirm.m_nAgree = agreed ? 1 : 0;
   confirm.m_nAnsweredType = TYPE_COUNTANSWER;
   Send(TYPE_COUNTCONFIRM, confirm);

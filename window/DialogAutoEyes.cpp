@@ -1,5 +1,6 @@
 #include "window/DialogAutoEyes.h"
 
+#include "dialogs/DialogSupport.h"
 #include "looks/BitmapViewer.h"
 #include "model/GlobalState.h"
 #include "model/Registries.h"
@@ -104,8 +105,8 @@ BOOL CDialogAutoEyes::SendReply(int buttonId) {
   }
   CPlayerManager* players = GetPlayerManager();
   CountAnswerBody answer;
-  answer.m_nSeat = players->GetMySeat();
-  answer.m_nRound = GetDiagram() ? GetDiagram()->GetRound() : 0;
+  answer.m_nSeat = MySeat();
+  answer.m_nRound = CurrentRound();
   answer.m_nAgree = buttonId == IDC_BTN_AGREE_COUNT ? 1 : 0;
   const int winner = CountWinner(m_nBlackTotal - g_fKomi, static_cast<float>(m_nWhiteTotal));
   answer.m_nHasWinner = winner >= 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "window/DialogCountEyes.h"
 
+#include "dialogs/DialogSupport.h"
 #include "model/GlobalState.h"
 #include "model/GoDiagram.h"
 #include "model/Registries.h"
@@ -15,10 +16,6 @@
 void RecountCountDialog(CDialogCountEyes* dialog) {
   if (dialog) dialog->Recount();
 }
-
-namespace {
-SHORT Round() { return GetDiagram() ? GetDiagram()->GetRound() : 0; }
-}  // namespace
 
 CDialogCountEyes::CDialogCountEyes(CWnd* parent)
     : CDialog(IDD, parent), m_fKomi(g_fKomi), m_pStudy(std::make_unique<CGoBoardStudyImp>()) {}
@@ -125,12 +122,7 @@ BOOL CDialogCountEyes::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDialogCountEyes::OnOK() {
   CPlayerManager* players = GetPlayerManager();
   if (m_bAnswer) {
-    CountConfirmBody confirm;
-    confirm.m_nSeat = players->GetMySeat();
-    confirm.m_nRound = Round();
-    confirm.m_nAgree = 1;
-    confirm.m_nAnsweredType = TYPE_COUNTRESULT;
-    board_detail::Send(TYPE_COUNTCONFIRM, confirm);
+    SendConfirm(1);
     Close();
     return;
   }
@@ -163,19 +155,22 @@ void CDialogCountEyes::OnOK() {
   Close();
 }
 
+void CDialogCountEyes::SendConfirm(SHORT agree) {
+  CountConfirmBody confirm;
+  confirm.m_nSeat = MySeat();
+  confirm.m_nRound = CurrentRound();
+  confirm.m_nAgree = agree;
+  confirm.m_nAnsweredType = TYPE_COUNTRESULT;
+  board_detail::Send(TYPE_COUNTCONFIRM, confirm);
+}
+
 void CDialogCountEyes::OnCancel() {
-  CPlayerManager* players = GetPlayerManager();
   if (m_bAnswer) {
-    CountConfirmBody confirm;
-    confirm.m_nSeat = players->GetMySeat();
-    confirm.m_nRound = Round();
-    confirm.m_nAgree = 0;
-    confirm.m_nAnsweredType = TYPE_COUNTRESULT;
-    board_detail::Send(TYPE_COUNTCONFIRM, confirm);
+    SendConfirm(0);
   } else {
     CountAnswerBody answer;
-    answer.m_nSeat = players->GetMySeat();
-    answer.m_nRound = Round();
+    answer.m_nSeat = MySeat();
+    answer.m_nRound = CurrentRound();
     answer.m_nHasWinner = 0;
     answer.m_nWinnerColor = -1;
     answer.m_nAgree = 0;

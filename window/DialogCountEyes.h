@@ -53,6 +53,8 @@ class CDialogCountEyes : public CDialog {
  private:
   void PlaceStudyBoard();
   void Close();
+  // The answer to the other player's count: TYPE_COUNTCONFIRM for TYPE_COUNTRESULT.
+  void SendConfirm(SHORT agree);
 
   std::unique_ptr<CGoBoardStudyImp> m_pStudy;
   CBrush m_ControlBrush;

@@ -32,18 +32,6 @@ using main_view_detail::Shifted;
 
 namespace {
 
-// Releases the envelope once, whichever way the handler is left.
-class EnvelopeRelease {
- public:
-  explicit EnvelopeRelease(CMessageRev* envelope) : m_pEnvelope(envelope) {}
-  ~EnvelopeRelease() { m_pEnvelope->Release(); }
-  EnvelopeRelease(const EnvelopeRelease&) = delete;
-  EnvelopeRelease& operator=(const EnvelopeRelease&) = delete;
-
- private:
-  CMessageRev* m_pEnvelope;
-};
-
 // A copy of a received body in host order; false for a body shorter than the record.
 template <class Body>
 bool ReadCopy(const BYTE* body, DWORD length, Body& out) {
