@@ -116,6 +116,28 @@ class TwoWindowGameTest : public ::testing::Test {
     return s && s->loggedIn;
   }
 
+  void ToBoth(WORD type, const testsupport::Bytes& body) {
+    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
+  }
+
+  // The server sets the game up: a new game, both ready, the settings (black, seat 0, moves first).
+  void ServerPreparesTheGame() {
+    ToBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
+    for (SHORT seat : {SHORT(0), SHORT(1)}) {
+      ReadyBody ready;
+      ready.m_nSeat = seat;
+      ToBoth(TYPE_READY, testsupport::BodyBytes(ready));
+    }
+    GameInfoBody info;
+    info.m_nTotalTime = 600;
+    info.m_nPeriodTime = 30;
+    info.m_nPeriods = 3;
+    info.m_nMaxUndoTimes = 3;
+    info.m_nMaxUndoSteps = 1;
+    info.m_nFirstSeat = 0;
+    ToBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
+  }
+
   // Both lobbies start their game windows, which log in; their windows' places on the screen.
   void OpenBothWindows() {
     ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
@@ -235,26 +257,10 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   if (HasFatalFailure()) return;
 
   // The server starts the game: a new game, both ready, the settings, the game begins with black.
-  auto toBoth = [&](WORD type, const testsupport::Bytes& body) {
-    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
-  };
-  toBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
-  for (SHORT seat : {SHORT(0), SHORT(1)}) {
-    ReadyBody ready;
-    ready.m_nSeat = seat;
-    toBoth(TYPE_READY, testsupport::BodyBytes(ready));
-  }
-  GameInfoBody info;
-  info.m_nTotalTime = 600;
-  info.m_nPeriodTime = 30;
-  info.m_nPeriods = 3;
-  info.m_nMaxUndoTimes = 3;
-  info.m_nMaxUndoSteps = 1;
-  info.m_nFirstSeat = 0;
-  toBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
+  ServerPreparesTheGame();
   GameBeginBody begin;
   begin.m_nTurnSeat = 0;
-  toBoth(TYPE_GAMEBEGIN, testsupport::BodyBytes(begin));
+  ToBoth(TYPE_GAMEBEGIN, testsupport::BodyBytes(begin));
   for (int i = 0; i < 20; ++i) Pump();
 
   Picture black, white;
@@ -310,7 +316,7 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   EXPECT_EQ(TextMask(black, m_black, "bottomcutpiecerect"), TextMask(white, m_white, "topcutpiecerect"));
 
   // The server ends the game: each window saves it, and the record reads back with every move.
-  toBoth(TYPE_GAMEEND, testsupport::Bytes(8, 0));
+  ToBoth(TYPE_GAMEEND, testsupport::Bytes(8, 0));
   const std::vector<std::pair<int, int>> played = {{1, 0}, {3, 3}, {15, 3}, {0, 0}, {0, 1}};
   for (Player* p : {&m_black, &m_white}) {
     SCOPED_TRACE(p->name);
@@ -455,38 +461,9 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
     for (auto& s : m_server->Sessions()) m_server->Send(*s, TYPE_RESULT, testsupport::BodyBytes(result));
   });
 
-  Start(m_black);
-  Start(m_white);
-  ASSERT_TRUE(
-      e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }));
-  for (Player* p : {&m_black, &m_white}) {
-    ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
-    ASSERT_TRUE(e2e::WaitFor(
-        [&] {
-          for (const auto& w : p->control.Windows()) {
-            if (w.rect.right - w.rect.left >= 1000) p->client = w.client;
-          }
-          return p->client.x != 0 || p->client.y != 0;
-        },
-        30000, [&] { Pump(); }));
-  }
-  auto toBoth = [&](WORD type, const testsupport::Bytes& body) {
-    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
-  };
-  toBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
-  for (SHORT seat : {SHORT(0), SHORT(1)}) {
-    ReadyBody ready;
-    ready.m_nSeat = seat;
-    toBoth(TYPE_READY, testsupport::BodyBytes(ready));
-  }
-  GameInfoBody info;
-  info.m_nTotalTime = 600;
-  info.m_nPeriodTime = 30;
-  info.m_nPeriods = 3;
-  info.m_nMaxUndoTimes = 3;
-  info.m_nMaxUndoSteps = 1;
-  info.m_nFirstSeat = 0;
-  toBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
+  OpenBothWindows();
+  if (HasFatalFailure()) return;
+  ServerPreparesTheGame();
   for (int i = 0; i < 20; ++i) Pump();
 
   // 开始 in both windows: the server begins the game once both have pressed it.
