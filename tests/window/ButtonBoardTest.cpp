@@ -437,15 +437,14 @@ TEST_F(ButtonMessagesTest, TheGameInformationAndAnAgreedTimeAnswerGiveTheClockIt
   EXPECT_NE(GetDiagram()->GetPieceAt(CBasePoint(3, 3)), nullptr);
   EXPECT_NE(GetDiagram()->GetPieceAt(CBasePoint(15, 15)), nullptr);
 
-  // Once the game runs, the side to move keeps thinking past its second tick without a time-out.
-  GameBeginBody begin;
-  begin.m_nTurnSeat = 0;
-  Deliver(TYPE_GAMEBEGIN, begin);
+  // Once the game runs, the side to move keeps thinking past its second tick without a time-out;
+  // with the limits of 0 it would report one.
   GetPlayerManager()->SetTurnSeat(GetPlayerManager()->GetMySeat());
   g_nGameState = 2;
-  ui.Advance(5000);
-  ui.PumpUntilIdle();
-  EXPECT_EQ(recorder.Count(TYPE_TIMEOUT), 0);
+  clock->SetMoveSeconds(2);
+  EXPECT_FALSE(clock->CheckTimeout());
+  clock->m_nBasicTime = clock->m_nPeriodLength = 0;
+  EXPECT_TRUE(clock->CheckTimeout());
 }
 
 TEST_F(ButtonMessagesTest, TheHandicapTableSetsKomiAndStones) {
