@@ -3,6 +3,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/DialogTemplate.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
 #include "res/ResourceIds.h"
 
@@ -177,8 +178,8 @@ DialogTemplate ManualTemplate() {
       DialogItem(controls::kTreeViewClass, "", IDC_MANUAL_TREE, 348, 15, 92, 250,
                  TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
       Label("断点列表：", 446, 4, 86),
-      DialogItem(controls::kTreeViewClass, "", IDC_MANUAL_BREAKLIST, 446, 15, 86, 112,
-                 TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
+      DialogItem(controls::kListViewClass, "", IDC_MANUAL_BREAKLIST, 446, 15, 86, 112,
+                 LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
       button(IDC_MANUAL_REFRESH, "刷新", 446, 134),
       button(IDC_MANUAL_PASS, "过棋", 490, 134),
       button(IDC_MANUAL_PREV, "上一步", 446, 152),

@@ -91,11 +91,11 @@ void CDialogManual::AppendMoveItem(const MoveEntry& entry, bool ascii) {
   m_Tree.SelectItem(item);
 }
 
-HTREEITEM CDialogManual::AppendBreakpointRow(SHORT id, const MoveEntry& entry) {
+int CDialogManual::AppendBreakpointRow(SHORT id, const MoveEntry& entry) {
   CString text;
   text.Format("%d %s：%s", entry.round, Side(entry.colour),
               static_cast<const char*>(FormatMoveEntryText(&entry, GetStudyBoard())));
-  HTREEITEM row = m_Breakpoints.InsertItem(text);
+  const int row = m_Breakpoints.InsertItem(m_Breakpoints.GetItemCount(), text);
   m_Breakpoints.SetItemData(row, static_cast<DWORD_PTR>(static_cast<USHORT>(id)));
   return row;
 }
@@ -232,7 +232,11 @@ void CDialogManual::OnDeleteRecord() {
   board->Repaint();
 }
 
-HTREEITEM CDialogManual::SelectedRow() const { return m_Breakpoints.GetSelectedItem(); }
+void CDialogManual::MarkRow(int row) {
+  m_Breakpoints.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_Breakpoints.SetSelectionMark(row);
+  m_Breakpoints.SetFocus();
+}
 
 void CDialogManual::OnSetBreakpoint() {
   HTREEITEM selected = m_Tree.GetSelectedItem();
@@ -246,27 +250,22 @@ void CDialogManual::OnSetBreakpoint() {
   }
   ++m_nBreakpointCounter;
   m_BreakpointMap[m_nBreakpointCounter] = std::move(saved);
-  m_Breakpoints.SelectItem(AppendBreakpointRow(m_nBreakpointCounter, *chosen));
-  m_Breakpoints.SetFocus();
+  MarkRow(AppendBreakpointRow(m_nBreakpointCounter, *chosen));
 }
 
 void CDialogManual::OnDeleteBreakpoint() {
-  HTREEITEM row = SelectedRow();
-  if (!row) return;
+  const int row = m_Breakpoints.GetSelectionMark();
+  if (row < 0 || row >= m_Breakpoints.GetItemCount()) return;
   const auto id = static_cast<SHORT>(m_Breakpoints.GetItemData(row));
   if (id == m_nCurrentBreakpoint) return;
-  HTREEITEM before = m_Breakpoints.GetPrevVisibleItem(row);
   m_Breakpoints.DeleteItem(row);
   m_BreakpointMap.erase(id);
-  if (before) {
-    m_Breakpoints.SelectItem(before);
-    m_Breakpoints.SetFocus();
-  }
+  if (row > 0) MarkRow(row - 1);
 }
 
 void CDialogManual::OnBreakpointDblClk() {
-  HTREEITEM row = SelectedRow();
-  if (!row) return;
+  const int row = m_Breakpoints.GetSelectionMark();
+  if (row < 0 || row >= m_Breakpoints.GetItemCount()) return;
   const auto id = static_cast<SHORT>(m_Breakpoints.GetItemData(row));
   if (id < 0 || id == m_nCurrentBreakpoint || !m_BreakpointMap.count(id)) return;
   SaveShownLine();

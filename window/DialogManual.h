@@ -13,6 +13,7 @@
 #include "model/MoveEntry.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/GdiObjects.h"
+#include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
 
 class CBaseBoard;
@@ -50,7 +51,7 @@ class CDialogManual : public CDialog {
 
   CGoBoardStudy* GetStudyBoard() const;
   CTreeCtrl& GetMoveTree() { return m_Tree; }
-  CTreeCtrl& GetBreakpointList() { return m_Breakpoints; }
+  CListCtrl& GetBreakpointList() { return m_Breakpoints; }
   const Line& GetLine() const { return m_Line; }
   const std::map<SHORT, Line>& GetBreakpointMap() const { return m_BreakpointMap; }
   SHORT GetCurrentBreakpoint() const { return m_nCurrentBreakpoint; }
@@ -77,12 +78,12 @@ class CDialogManual : public CDialog {
   void StartTree();
   // Appends a move item for the entry and selects it; ascii picks the ASCII colon.
   void AppendMoveItem(const MoveEntry& entry, bool ascii);
-  HTREEITEM AppendBreakpointRow(SHORT id, const MoveEntry& entry);
-  HTREEITEM SelectedRow() const;
+  int AppendBreakpointRow(SHORT id, const MoveEntry& entry);
+  void MarkRow(int row);
   void SaveShownLine();
 
   CTreeCtrl m_Tree;
-  CTreeCtrl m_Breakpoints;
+  CListCtrl m_Breakpoints;
   int m_bChanged = 0;
   Line m_Line;
   std::map<SHORT, Line> m_BreakpointMap;

@@ -1256,6 +1256,18 @@ class StudyWindowTest : public LocalGameTest {
     ui.Click(screen);
     ui.PumpUntilIdle();
   }
+  // Clicks down the first column until the row is chosen, then double-clicks it there.
+  void DoubleClickRow(CListCtrl& list, int row) {
+    for (int y = 2; y < 200; y += 3) {
+      ui.Click(list.GetSafeHwnd(), POINT{10, y});
+      ui.PumpUntilIdle();
+      if (list.GetSelectionMark() != row) continue;
+      ui.DoubleClick(list.GetSafeHwnd(), POINT{10, y});
+      ui.PumpUntilIdle();
+      return;
+    }
+    ADD_FAILURE() << "no row " << row;
+  }
   size_t StudyWindows() {
     return ui.Find([](HWND h) {
                char text[64] = {};
@@ -1347,11 +1359,11 @@ TEST_F(StudyWindowTest, AVariationKeepsTheOldLineAsABreakpointAndCanGoBackToIt) 
   ASSERT_NE(study, nullptr);
   HWND window = study->GetSafeHwnd();
   CTreeCtrl& tree = study->GetMoveTree();
-  CTreeCtrl& list = study->GetBreakpointList();
+  CListCtrl& list = study->GetBreakpointList();
   Select(tree, 4);
   EXPECT_EQ(StudyStones(study), 4);
   PlayOnStudy(study, 16, 16);  // black's third move, in place of (9, 9)
-  ASSERT_EQ(TreeTexts(list).size(), 1u) << "row 1 names the old move";
+  ASSERT_EQ(size_t(list.GetItemCount()), 1u) << "row 1 names the old move";
   EXPECT_EQ(TreeTexts(tree).size(), 6u) << "root, four moves and the new one";
   EXPECT_EQ(study->GetLine().size(), 5u);
   EXPECT_EQ(study->GetBreakpointMap().at(1).size(), 6u) << "the old line kept whole";
@@ -1359,27 +1371,24 @@ TEST_F(StudyWindowTest, AVariationKeepsTheOldLineAsABreakpointAndCanGoBackToIt) 
   EXPECT_EQ(study->GetCurrentBreakpoint(), 1) << "the line shown is number one";
 
   // Row 1 is the line shown: neither restored nor deleted.
-  list.SelectItem(list.GetRootItem());
-  ui.DoubleClick(list.GetSafeHwnd(), POINT{10, 5});
-  ui.PumpUntilIdle();
+  DoubleClickRow(list, 0);
   EXPECT_EQ(study->GetLine().size(), 5u);
   ui.ClickChild(window, IDC_MANUAL_DELBREAK);
   ui.PumpUntilIdle();
-  EXPECT_EQ(TreeTexts(list).size(), 1u);
+  EXPECT_EQ(size_t(list.GetItemCount()), 1u);
 
   // A second variation, then back to row 2's line; the shown line is saved under id 1 first.
   Select(tree, 2);
   PlayOnStudy(study, 2, 2);
-  ASSERT_EQ(TreeTexts(list).size(), 2u);
+  ASSERT_EQ(size_t(list.GetItemCount()), 2u);
   EXPECT_EQ(study->GetLine().size(), 3u);
-  list.SelectItem(list.GetNextSiblingItem(list.GetRootItem()));
-  ui.DoubleClick(list.GetSafeHwnd(), POINT{10, 5 + 14});
-  ui.PumpUntilIdle();
+  DoubleClickRow(list, 1);
   EXPECT_EQ(study->GetCurrentBreakpoint(), 2);
   EXPECT_EQ(study->GetLine().size(), 5u) << "row 2 held the line before the second variation";
   EXPECT_EQ(study->GetBreakpointMap().at(1).size(), 3u) << "row 1 now holds the line that was shown";
   EXPECT_EQ(StudyStoneAt(study, 16, 16), 0);
   EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u);
+  EXPECT_TRUE(ui.Screenshot("/tmp/study-breakpoints.png"));
 }
 
 TEST_F(StudyWindowTest, BreakpointsDeletingUndoPassAndCounting) {
@@ -1387,28 +1396,28 @@ TEST_F(StudyWindowTest, BreakpointsDeletingUndoPassAndCounting) {
   ASSERT_NE(study, nullptr);
   HWND window = study->GetSafeHwnd();
   CTreeCtrl& tree = study->GetMoveTree();
-  CTreeCtrl& list = study->GetBreakpointList();
+  CListCtrl& list = study->GetBreakpointList();
   // A breakpoint at the third move keeps three moves.
   Select(tree, 3);
   ui.ClickChild(window, IDC_MANUAL_SETBREAK);
   ui.PumpUntilIdle();
-  ASSERT_EQ(TreeTexts(list).size(), 1u);
+  ASSERT_EQ(size_t(list.GetItemCount()), 1u);
   EXPECT_EQ(study->GetBreakpointMap().begin()->second.size(), 3u);
-  EXPECT_NE(list.GetSelectedItem(), nullptr);
+  EXPECT_EQ(list.GetSelectionMark(), 0);
   ui.ClickChild(window, IDC_MANUAL_DELBREAK);
   ui.PumpUntilIdle();
-  EXPECT_EQ(TreeTexts(list).size(), 1u) << "the first id after a refresh is the line shown's: kept";
+  EXPECT_EQ(size_t(list.GetItemCount()), 1u) << "the first id after a refresh is the line shown's: kept";
   // A second breakpoint is not the line shown: it goes, and the row before it is selected.
   Select(tree, 5);
   ui.ClickChild(window, IDC_MANUAL_SETBREAK);
   ui.PumpUntilIdle();
-  ASSERT_EQ(TreeTexts(list).size(), 2u);
+  ASSERT_EQ(size_t(list.GetItemCount()), 2u);
   EXPECT_EQ(study->GetBreakpointMap().at(2).size(), 5u);
   ui.ClickChild(window, IDC_MANUAL_DELBREAK);
   ui.PumpUntilIdle();
-  EXPECT_EQ(TreeTexts(list).size(), 1u);
+  EXPECT_EQ(size_t(list.GetItemCount()), 1u);
   EXPECT_EQ(study->GetBreakpointMap().count(2), 0u);
-  EXPECT_EQ(list.GetSelectedItem(), list.GetRootItem());
+  EXPECT_EQ(list.GetSelectionMark(), 0) << "the row before";
 
   // Undo takes back a round on the board and leaves the list.
   Select(tree, 6);
