@@ -198,6 +198,15 @@ DialogTemplate ManualTemplate() {
   return t;
 }
 
+// The timed notice: its line, and OK and Cancel shown only when it does not close by itself.
+DialogTemplate TimerTemplate() {
+  DialogTemplate t = Skinned(IDD_TIMER_DIALOG, 133, 27, "宋体",
+                             {DialogItem(kStaticClass, "Static", IDC_PROMPT, 0, 0, 133, 27, SS_CENTER | SS_CENTERIMAGE),
+                              PlatformButton(IDOK, "确定", true, 10, 28), PlatformButton(IDCANCEL, "取消", true, 70, 28)});
+  t.style = WS_POPUP | DS_SETFONT;
+  return t;
+}
+
 }  // namespace
 
 void RegisterDialogTemplates() {
@@ -225,6 +234,12 @@ void RegisterDialogTemplates() {
               {PlatformButton(IDOK, "确定", true, 40, 56), PlatformButton(IDCANCEL, "取消", true, 100, 56),
                Prompt(190, 40), HiddenCount()}),
       Skinned(IDD_DIALOG_RESUMEEXIT, 183, 70, "宋体", {Prompt(183, 40), HiddenCount()}, 0),
+      Skinned(IDD_DIALOG_SCORE, 200, 54, "宋体",
+              {DialogItem(controls::kListViewClass, "", 1012, 8, 22, 177, 52,
+                          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP),
+               PlatformButton(IDOK, "确定", true, 140, 4)}),
+      Skinned(IDD_DIALOG_SYNCHRONOUS, 160, 35, "宋体", {Prompt(120, 35, "\n正在等待对方响应,请稍候... ...")}),
+      TimerTemplate(),
   };
   for (const DialogTemplate& t : templates) controls::RegisterDialogTemplate(t);
 }

@@ -54,7 +54,9 @@ constexpr int IDS_BTN_LOAD = 61465;
 constexpr int IDD_DIALOG_TEST = 5;           // the one-line timed notice
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_DIALOG_CONSULETIME = 135;  // time limits
+constexpr int IDD_TIMER_DIALOG = 136;        // the timed one-line notice (not opened)
 constexpr int IDD_GAMECLOSE_DIALOG = 137;    // quitting
+constexpr int IDD_DIALOG_SCORE = 138;        // the score list (not opened)
 constexpr int IDD_DIALOG_BACKPACE = 141;     // undo
 constexpr int IDD_DIALOG_VERIFY = 142;       // confirmation
 constexpr int IDD_DIALOG_INFORMATION = 143;  // notice
@@ -62,6 +64,7 @@ constexpr int IDD_DIALOG_PEACE = 144;        // draw
 constexpr int IDD_DIALOG_EXCHANGE = 145;     // colour exchange
 constexpr int IDD_DIALOG_RESUMEANSWER = 204;
 constexpr int IDD_DIALOG_RESUMEEXIT = 205;   // seal
+constexpr int IDD_DIALOG_SYNCHRONOUS = 226;  // waiting for the other side (not opened)
 constexpr int IDD_DIALOG_SET = 242;          // options
 constexpr int IDD_DIALOG_MANUAL = 160;       // the study window
 
