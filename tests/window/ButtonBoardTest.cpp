@@ -1459,3 +1459,36 @@ TEST_F(StudyWindowTest, BreakpointsDeletingUndoPassAndCounting) {
 
 }  // namespace
 }  // namespace mainviewtest
+
+namespace mainviewtest {
+namespace {
+
+// The undo limit is compared with ">", as the peers expect: a count equal to it still asks.
+TEST_F(ButtonMessagesTest, TheUndoButtonAsksUpToTheLimitAndRefusesBeyondIt) {
+  SetUpLocalTable();
+  Create();
+  Buttons().EnableAllButtons(1);
+  ui.PumpUntilIdle();
+  auto undoDialogs = [&] {
+    return ui.Find([](HWND w) { return dynamic_cast<CDialogBackPace*>(CWnd::FromHandlePermanent(w)) != nullptr; });
+  };
+  g_nMaxUndoTimes = 3;
+  g_nUndoCount = 3;
+  ClickButton(IDC_BTN_BACK);
+  ASSERT_EQ(undoDialogs().size(), 1u) << "the request opens at the limit";
+  ::DestroyWindow(undoDialogs()[0]);
+  ui.PumpUntilIdle();
+  g_nUndoCount = 4;
+  bool refused = false;
+  ui.OnModal("您已经超过了允许悔棋的最大次数", [&](HWND dialog) {
+    refused = true;
+    ClickDialogButton(ui, dialog, 8001);
+  });
+  ClickButton(IDC_BTN_BACK);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(undoDialogs().empty());
+  EXPECT_EQ(recorder.Count(TYPE_UNDOREQUEST), 0);
+}
+
+}  // namespace
+}  // namespace mainviewtest
