@@ -169,15 +169,7 @@ class ComboBox : public Control {
 
   // For the list window.
   int Count() const { return static_cast<int>(m_items.size()); }
-  int ItemHeight() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return static_cast<int>(tm.tmHeight) + 2;
-  }
+  int ItemHeight() const { return FontHeight() + 2; }
   int VisibleRows() const {
     int rows = std::max(1, (m_dropHeight - FaceHeight()) / std::max(1, ItemHeight()));
     return std::min(std::max(rows, 1), std::max(1, Count()));

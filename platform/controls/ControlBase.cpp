@@ -175,6 +175,25 @@ RECT Control::Client() const {
 
 HFONT Control::Font() const { return m_font ? m_font : DefaultGuiFont(); }
 
+int Control::FontHeight() const {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, Font());
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+
+int Control::TextLineHeight() const {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, Font());
+  const int h = TextExtent(dc, "Ag").cy;
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return h;
+}
+
 void Control::Notify(UINT code) const {
   HWND parent = GetParent(hwnd);
   if (!parent || (Style() & WS_CHILD) == 0) return;

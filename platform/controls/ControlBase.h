@@ -43,6 +43,9 @@ class Control {
   RECT Client() const;
   // The font set by WM_SETFONT, or the platform's default user-interface font.
   HFONT Font() const;
+  // The height of the font's characters (its text metrics), and of a text line "Ag" as drawn.
+  int FontHeight() const;
+  int TextLineHeight() const;
   // WM_COMMAND to the parent with this control's id and `code`.
   void Notify(UINT code) const;
   // Asks the parent for the colours (ctlColorMsg is one of WM_CTLCOLOR*); the text colour and the

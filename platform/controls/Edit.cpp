@@ -169,15 +169,7 @@ class Edit : public Control {
       if (pos < lines[l + 1].begin) return l;
     return lines.size() - 1;
   }
-  int LineHeight() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max<int>(1, tm.tmHeight);
-  }
+  int LineHeight() const { return std::max(1, FontHeight()); }
   int VisibleLines() const {
     const RECT rc = Client();
     return std::max(1, static_cast<int>(rc.bottom - rc.top) / LineHeight());

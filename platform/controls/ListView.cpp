@@ -141,14 +141,7 @@ class ListView : public Control {
   UINT StateOf(int i) const { return (i == m_selected ? LVIS_SELECTED : 0) | (i == m_mark ? LVIS_FOCUSED : 0); }
   void Repaint() { InvalidateRect(hwnd, nullptr, TRUE); }
 
-  int LineHeight() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    const int h = TextExtent(dc, "Ag").cy + 4;
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max(h, 8);
-  }
+  int LineHeight() const { return std::max(TextLineHeight() + 4, 8); }
   int HeaderHeight() const { return Report() && !(Style() & LVS_NOCOLUMNHEADER) ? LineHeight() + 4 : 0; }
   // The rows of items that fit below the header.
   int Rows() const {

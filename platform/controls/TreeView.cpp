@@ -86,14 +86,7 @@ class TreeView : public Control {
     return i >= 0 && i < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(i)].handle : nullptr;
   }
 
-  int LineHeight() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    const int h = TextExtent(dc, "Ag").cy + 4;
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max(h, 8);
-  }
+  int LineHeight() const { return std::max(TextLineHeight() + 4, 8); }
   int VisibleLines() const {
     const RECT rc = Client();
     return std::max(1, static_cast<int>(rc.bottom - rc.top) / LineHeight());
