@@ -52,34 +52,21 @@ class RunSmokeTest : public ::testing::Test {
     if (m_display) XCloseDisplay(m_display);
   }
 
-  // Where the view's client origin is on the display: the offset at which the upper halves of both
-  // avatar areas (empty without an avatar; the show buttons sit in the lower half) match the skin
-  // background, their frames and a margin around them included, so that only the true offset
-  // matches.
+  // Where the view's client origin is on the display: the offset at which the most of the board's
+  // grid intersections are darker than the middles of the cells beside them. (The avatar areas show
+  // avatars now and the title buttons their own bitmaps, so the grid is what marks the place.) The
+  // true offset beats one shifted by a whole cell, which loses a row or a column of the grid.
   bool FindView(const e2e::Picture& shot, POINT* origin) const {
-    const RECT areas[] = {m_skin.Rect("topshowrect"), m_skin.Rect("bottomshowrect")};
-    for (int dy = -40; dy <= 40; ++dy) {
+    int best = -1;
+    for (int dy = -40; dy <= 40; ++dy)
       for (int dx = -20; dx <= 20; ++dx) {
-        int same = 0, total = 0;
-        for (const RECT& r : areas) {
-          for (int y = r.top - 6; y < (r.top + r.bottom) / 2; y += 2) {
-            for (int x = r.left - 6; x < r.right + 6; x += 2) {
-              ++total;
-              if (shot.Contains(x + dx, y + dy) && shot.At(x + dx, y + dy) == m_back.At(x, y)) ++same;
-            }
-          }
-        }
-        if (total > 0 && same * 100 >= total * 98) {
-          *origin = POINT{dx, dy};
-          return true;
-        }
+        const int n = DarkerIntersections(shot, POINT{dx, dy});
+        if (n > best) best = n, *origin = POINT{dx, dy};
       }
-    }
-    return false;
+    return best >= 18 * 18 * 9 / 10;
   }
 
-  // The board's grid: its intersections are darker than the middles of the cells beside them.
-  bool ShowsBoard(const e2e::Picture& shot, POINT o) const {
+  int DarkerIntersections(const e2e::Picture& shot, POINT o) const {
     const RECT board = m_skin.Rect("chessboardrect");
     const POINT origin = m_skin.Pair("chessoffset");
     const POINT cell = m_skin.Pair("pieceintervalsize");
@@ -88,11 +75,16 @@ class RunSmokeTest : public ::testing::Test {
       for (int j = 0; j < 18; ++j) {
         const int x = o.x + board.left + origin.x + i * cell.x;
         const int y = o.y + board.top + origin.y + j * cell.y;
-        if (!shot.Contains(x + cell.x / 2, y + cell.y / 2) || !shot.Contains(x, y)) return false;
+        if (!shot.Contains(x + cell.x / 2, y + cell.y / 2) || !shot.Contains(x, y)) continue;
         if (Luminance(shot.At(x, y)) + 30 < Luminance(shot.At(x + cell.x / 2, y + cell.y / 2))) ++darker;
       }
     }
-    return darker >= 18 * 18 * 9 / 10;
+    return darker;
+  }
+
+  // The board's grid: its intersections are darker than the middles of the cells beside them.
+  bool ShowsBoard(const e2e::Picture& shot, POINT o) const {
+    return DarkerIntersections(shot, o) >= 18 * 18 * 9 / 10;
   }
 
   // A panel shows its player: the nickname rectangle holds drawn text.
