@@ -1,5 +1,6 @@
 #include "dialogs/CountdownDialog.h"
 
+#include "dialogs/DialogSupport.h"
 #include "looks/DrawRoutines.h"
 #include "looks/ResourceImages.h"
 #include "looks/SkinManager.h"
@@ -63,8 +64,8 @@ BOOL CCountdownDialog::OnInitDialog() {
   } else {
     CRect wr;
     GetWindowRect(&wr);
-    MoveWindow((GetSystemMetrics(SM_CXSCREEN) - wr.Width()) / 2, (GetSystemMetrics(SM_CYSCREEN) - wr.Height()) / 2,
-               wr.Width(), wr.Height());
+    MoveWindow((GetSystemMetrics(SM_CXSCREEN) - wr.Width()) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - wr.Height()) / 2, wr.Width(), wr.Height());
   }
   EnsureDialogBitmaps();
   CreateCloseButton();
@@ -88,8 +89,8 @@ void CCountdownDialog::CreateCloseButton() {
   m_Buttons.push_back(std::move(button));
 }
 
-CBitmapViewer* CCountdownDialog::AddButton(int id, const CRect& rect, const char* caption, const char* tooltip,
-                                           COLORREF hoverText, bool setHoverColour) {
+CBitmapViewer* CCountdownDialog::AddButton(int id, const CRect& rect, const char* caption,
+                                           const char* tooltip, COLORREF hoverText, bool setHoverColour) {
   auto button = std::make_unique<CBitmapViewer>();
   button->Create(this, rect, 1, WS_VISIBLE | 0x20);
   button->SetImageKind(1);
@@ -224,13 +225,7 @@ void CCountdownDialog::OnLButtonDown(UINT flags, CPoint) {
 void CCountdownDialog::OnMouseMove(UINT flags, CPoint point) {
   if (m_bDragging) {
     SetCapture();
-    CPoint now;
-    GetCursorPos(&now);
-    CRect r;
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, r.left + now.x - m_ptAnchor.x, r.top + now.y - m_ptAnchor.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_ptAnchor = now;
+    DragWindowWithCursor(*this, m_ptAnchor);
   }
   CDialog::OnMouseMove(flags, point);
 }
@@ -267,7 +262,8 @@ void CCountdownDialog::DrawFrame(CDC* dc) {
     int left = W;
     for (int x = 0; x < W + 0.1; x += kTile, left -= kTile) {
       if (left < kTile) {
-        ::BitBlt(dc->GetSafeHdc(), W - kTile, y, kTile, kTile, src.Get(), bitmap.cx - kTile, sourceY, SRCCOPY);
+        ::BitBlt(dc->GetSafeHdc(), W - kTile, y, kTile, kTile, src.Get(), bitmap.cx - kTile, sourceY,
+                 SRCCOPY);
       } else {
         ::BitBlt(dc->GetSafeHdc(), x, y, kTile, kTile, src.Get(), x == 0 ? 0 : kTile, sourceY, SRCCOPY);
       }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dialogs/DialogSupport.h"
 #include "looks/DrawRoutines.h"
 #include "looks/ResourceImages.h"
 #include "looks/SkinManager.h"
@@ -98,15 +99,7 @@ void CDialogSynchronous::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CDialogSynchronous::OnMouseMove(UINT flags, CPoint point) {
-  if (m_bDragging) {
-    CPoint now;
-    GetCursorPos(&now);
-    CRect r;
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, r.left + now.x - m_ptAnchor.x, r.top + now.y - m_ptAnchor.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_ptAnchor = now;
-  }
+  if (m_bDragging) DragWindowWithCursor(*this, m_ptAnchor);
   CDialog::OnMouseMove(flags, point);
 }
 

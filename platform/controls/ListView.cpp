@@ -50,7 +50,8 @@ class ListView : public Control {
       case LVM_SETITEMSTATE:
         return SetState(static_cast<int>(wParam), reinterpret_cast<const LVITEM*>(lParam));
       case LVM_GETITEMSTATE:
-        return Valid(static_cast<int>(wParam)) ? StateOf(static_cast<int>(wParam)) & static_cast<UINT>(lParam) : 0;
+        return Valid(static_cast<int>(wParam)) ? StateOf(static_cast<int>(wParam)) & static_cast<UINT>(lParam)
+                                               : 0;
       case LVM_GETNEXTITEM:
         return NextItem(static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)));
       case LVM_GETSELECTIONMARK:
@@ -138,7 +139,9 @@ class ListView : public Control {
   int Count() const { return static_cast<int>(m_items.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
   bool Report() const { return (Style() & LVS_TYPEMASK) == LVS_REPORT; }
-  UINT StateOf(int i) const { return (i == m_selected ? LVIS_SELECTED : 0) | (i == m_mark ? LVIS_FOCUSED : 0); }
+  UINT StateOf(int i) const {
+    return (i == m_selected ? LVIS_SELECTED : 0) | (i == m_mark ? LVIS_FOCUSED : 0);
+  }
   void Repaint() { InvalidateRect(hwnd, nullptr, TRUE); }
 
   int LineHeight() const { return std::max(TextLineHeight() + 4, 8); }
@@ -169,10 +172,11 @@ class ListView : public Control {
   LRESULT InsertColumn(int at, const LVCOLUMN* col) {
     if (!col || at < 0) return -1;
     const size_t pos = std::min(static_cast<size_t>(at), m_columns.size());
-    m_columns.insert(m_columns.begin() + static_cast<long>(pos),
-                     Column{(col->mask & LVCF_TEXT) && col->pszText ? std::string(col->pszText) : std::string(),
-                            (col->mask & LVCF_WIDTH) ? std::max(0, col->cx) : 60,
-                            (col->mask & LVCF_FMT) ? col->fmt : LVCFMT_LEFT});
+    m_columns.insert(
+        m_columns.begin() + static_cast<long>(pos),
+        Column{(col->mask & LVCF_TEXT) && col->pszText ? std::string(col->pszText) : std::string(),
+               (col->mask & LVCF_WIDTH) ? std::max(0, col->cx) : 60,
+               (col->mask & LVCF_FMT) ? col->fmt : LVCFMT_LEFT});
     for (Item& it : m_items)
       if (pos < it.texts.size()) it.texts.insert(it.texts.begin() + static_cast<long>(pos), std::string());
     Repaint();
@@ -196,8 +200,10 @@ class ListView : public Control {
     if (!Valid(i)) return FALSE;
     m_items.erase(m_items.begin() + i);
     for (int* index : {&m_selected, &m_mark}) {
-      if (*index == i) *index = -1;
-      else if (*index > i) --*index;
+      if (*index == i)
+        *index = -1;
+      else if (*index > i)
+        --*index;
     }
     ScrollTo(m_top);
     Repaint();
@@ -244,7 +250,8 @@ class ListView : public Control {
         m_selected = -1;
       }
     }
-    if ((item->stateMask & LVIS_FOCUSED) && i >= 0) m_mark = (item->state & LVIS_FOCUSED) ? i : (m_mark == i ? -1 : m_mark);
+    if ((item->stateMask & LVIS_FOCUSED) && i >= 0)
+      m_mark = (item->state & LVIS_FOCUSED) ? i : (m_mark == i ? -1 : m_mark);
     Repaint();
     return TRUE;
   }
@@ -259,16 +266,20 @@ class ListView : public Control {
     if (!Valid(i)) return FALSE;
     const int rows = Rows();
     if (Report()) {
-      if (i < m_top) ScrollTo(i);
-      else if (i >= m_top + rows) ScrollTo(i - rows + 1);
+      if (i < m_top)
+        ScrollTo(i);
+      else if (i >= m_top + rows)
+        ScrollTo(i - rows + 1);
     } else {
       // The list view scrolls by whole columns; m_top is the first item shown.
       const RECT rc = Client();
       const int shown = std::max(1, static_cast<int>(rc.right - rc.left) / ListColumnWidth());
       const int col = i / rows;
       const int first = m_top / rows;
-      if (col < first) ScrollTo(col * rows);
-      else if (col >= first + shown) ScrollTo((col - shown + 1) * rows);
+      if (col < first)
+        ScrollTo(col * rows);
+      else if (col >= first + shown)
+        ScrollTo((col - shown + 1) * rows);
     }
     return TRUE;
   }
@@ -316,40 +327,38 @@ class ListView : public Control {
     Repaint();
   }
 
+  // Acts on a press on the scroll bar; false when the press missed the bar.
+  bool PressBar(const VScrollBar::Press& press) {
+    if (press.part == VScrollBar::Part::None) return false;
+    if (press.part == VScrollBar::Part::Thumb) {
+      m_dragging = true;
+      m_grab = press.grab;
+      SetCapture(hwnd);
+    } else {
+      ScrollTo(press.top);
+    }
+    return true;
+  }
+
   void OnButtonDown(UINT msg, POINT p) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!IsWindow(hwnd)) return;
     const VScrollBar bar = Bar();
-    if (msg != WM_RBUTTONDOWN && bar.Needed()) {
-      switch (bar.HitTest(p)) {
-        case VScrollBar::Part::LineUp:
-          return ScrollTo(m_top - 1);
-        case VScrollBar::Part::LineDown:
-          return ScrollTo(m_top + 1);
-        case VScrollBar::Part::PageUp:
-          return ScrollTo(m_top - Rows());
-        case VScrollBar::Part::PageDown:
-          return ScrollTo(m_top + Rows());
-        case VScrollBar::Part::Thumb:
-          m_dragging = true;
-          m_grab = p.y - bar.ThumbRect().top;
-          SetCapture(hwnd);
-          return;
-        case VScrollBar::Part::None:
-          break;
-      }
-    }
+    if (msg != WM_RBUTTONDOWN && bar.Needed() && PressBar(bar.PressAt(p, m_top, Rows()))) return;
     if (p.y < HeaderHeight()) return;  // the header does not sort or resize here
     const int i = HitTest(p);
     // A click on empty space clears the selection; the mark stays.
-    if (i >= 0) Choose(i);
+    if (i >= 0)
+      Choose(i);
     else if (m_selected >= 0) {
       m_selected = -1;
       Repaint();
     }
     NMITEMACTIVATE nm;
     nm.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(Id()),
-                   msg == WM_RBUTTONDOWN ? NM_RCLICK : msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_CLICK};
+                   msg == WM_RBUTTONDOWN     ? NM_RCLICK
+                   : msg == WM_LBUTTONDBLCLK ? NM_DBLCLK
+                                             : NM_CLICK};
     nm.iItem = i;
     nm.ptAction = p;
     nm.lParam = i >= 0 ? m_items[static_cast<size_t>(i)].data : 0;
@@ -363,15 +372,34 @@ class ListView : public Control {
     const int page = Rows();
     int to = at;
     switch (vk) {
-      case VK_UP: to = std::max(0, at - 1); break;
-      case VK_DOWN: to = std::min(last, at + 1); break;
-      case VK_LEFT: if (Report()) return false; to = std::max(0, at - page); break;
-      case VK_RIGHT: if (Report()) return false; to = std::min(last, at + page); break;
-      case VK_HOME: to = 0; break;
-      case VK_END: to = last; break;
-      case VK_PRIOR: to = std::max(0, at - page); break;
-      case VK_NEXT: to = std::min(last, at + page); break;
-      default: return false;
+      case VK_UP:
+        to = std::max(0, at - 1);
+        break;
+      case VK_DOWN:
+        to = std::min(last, at + 1);
+        break;
+      case VK_LEFT:
+        if (Report()) return false;
+        to = std::max(0, at - page);
+        break;
+      case VK_RIGHT:
+        if (Report()) return false;
+        to = std::min(last, at + page);
+        break;
+      case VK_HOME:
+        to = 0;
+        break;
+      case VK_END:
+        to = last;
+        break;
+      case VK_PRIOR:
+        to = std::max(0, at - page);
+        break;
+      case VK_NEXT:
+        to = std::min(last, at + page);
+        break;
+      default:
+        return false;
     }
     Choose(to);
     return true;
@@ -380,8 +408,10 @@ class ListView : public Control {
   void PaintText(HDC dc, const std::string& text, RECT cell, int fmt) const {
     const int w = TextExtent(dc, text).cx;
     int x = cell.left + 4;
-    if ((fmt & 3) == LVCFMT_RIGHT) x = cell.right - 4 - w;
-    else if ((fmt & 3) == LVCFMT_CENTER) x = (cell.left + cell.right - w) / 2;
+    if ((fmt & 3) == LVCFMT_RIGHT)
+      x = cell.right - 4 - w;
+    else if ((fmt & 3) == LVCFMT_CENTER)
+      x = (cell.left + cell.right - w) / 2;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
     TextOut(dc, x, cell.top + 2, text.c_str(), static_cast<int>(text.size()));

@@ -23,7 +23,8 @@ RECT VScrollBar::ThumbRect() const {
   const int length = m_total > 0 ? std::max(8, track * m_page / std::max(m_total, 1)) : track;
   const int room = std::max(0, track - std::min(length, track));
   const int top = MaxPos() > 0 ? room * m_pos / MaxPos() : 0;
-  return RECT{m_rc.left, m_rc.top + arrow + top, m_rc.right, m_rc.top + arrow + top + std::min(length, track)};
+  return RECT{m_rc.left, m_rc.top + arrow + top, m_rc.right,
+              m_rc.top + arrow + top + std::min(length, track)};
 }
 
 VScrollBar::Part VScrollBar::HitTest(POINT p) const {
@@ -66,6 +67,30 @@ void VScrollBar::Paint(HDC dc) const {
     FillRect(dc, &a, mark);
     FillRect(dc, &b, mark);
   }
+}
+
+VScrollBar::Press VScrollBar::PressAt(POINT p, int top, int page) const {
+  Press press{HitTest(p), top, 0};
+  switch (press.part) {
+    case Part::LineUp:
+      press.top = top - 1;
+      break;
+    case Part::LineDown:
+      press.top = top + 1;
+      break;
+    case Part::PageUp:
+      press.top = top - page;
+      break;
+    case Part::PageDown:
+      press.top = top + page;
+      break;
+    case Part::Thumb:
+      press.grab = p.y - ThumbRect().top;
+      break;
+    case Part::None:
+      break;
+  }
+  return press;
 }
 
 }  // namespace controls

@@ -17,6 +17,15 @@ class VScrollBar {
   bool Needed() const { return m_total > m_page; }
   int MaxPos() const { return m_total > m_page ? m_total - m_page : 0; }
   Part HitTest(POINT p) const;
+  // What a press at p does with the content's first line at `top` and `page` lines to a page: the
+  // part hit, the first line an arrow or the track scrolls to, and, on the thumb, the press's offset
+  // from the thumb's top for the drag.
+  struct Press {
+    Part part = Part::None;
+    int top = 0;
+    int grab = 0;
+  };
+  Press PressAt(POINT p, int top, int page) const;
   // The position that puts the thumb's top at client y (a drag of the thumb).
   int PosForThumbTop(int y) const;
   RECT ThumbRect() const;

@@ -24,7 +24,8 @@ class TreeView : public Control {
       case TVM_GETCOUNT:
         return static_cast<LRESULT>(m_items.size());
       case TVM_GETNEXTITEM:
-        return reinterpret_cast<LRESULT>(Next(static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam)));
+        return reinterpret_cast<LRESULT>(
+            Next(static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam)));
       case TVM_SELECTITEM:
         if (wParam != TVGN_CARET) return FALSE;
         if (lParam && IndexOf(reinterpret_cast<HTREEITEM>(lParam)) < 0) return FALSE;
@@ -94,8 +95,8 @@ class TreeView : public Control {
   VScrollBar Bar() const {
     const RECT rc = Client();
     VScrollBar bar;
-    bar.Set(RECT{rc.right - VScrollBar::Width(), rc.top, rc.right, rc.bottom}, static_cast<int>(m_items.size()),
-            VisibleLines(), m_top);
+    bar.Set(RECT{rc.right - VScrollBar::Width(), rc.top, rc.right, rc.bottom},
+            static_cast<int>(m_items.size()), VisibleLines(), m_top);
     return bar;
   }
 
@@ -233,8 +234,10 @@ class TreeView : public Control {
   BOOL EnsureVisible(int i) {
     if (i < 0) return FALSE;
     const int lines = VisibleLines();
-    if (i < m_top) ScrollTo(i);
-    else if (i >= m_top + lines) ScrollTo(i - lines + 1);
+    if (i < m_top)
+      ScrollTo(i);
+    else if (i >= m_top + lines)
+      ScrollTo(i - lines + 1);
     return TRUE;
   }
 
@@ -246,27 +249,24 @@ class TreeView : public Control {
     InvalidateRect(hwnd, nullptr, TRUE);
   }
 
+  // Acts on a press on the scroll bar; false when the press missed the bar.
+  bool PressBar(const VScrollBar::Press& press) {
+    if (press.part == VScrollBar::Part::None) return false;
+    if (press.part == VScrollBar::Part::Thumb) {
+      m_dragging = true;
+      m_grab = press.grab;
+      SetCapture(hwnd);
+    } else {
+      ScrollTo(press.top);
+    }
+    return true;
+  }
+
   void OnButtonDown(UINT msg, POINT p) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!IsWindow(hwnd)) return;
     const VScrollBar bar = Bar();
-    switch (bar.HitTest(p)) {
-      case VScrollBar::Part::LineUp:
-        return ScrollTo(m_top - 1);
-      case VScrollBar::Part::LineDown:
-        return ScrollTo(m_top + 1);
-      case VScrollBar::Part::PageUp:
-        return ScrollTo(m_top - VisibleLines());
-      case VScrollBar::Part::PageDown:
-        return ScrollTo(m_top + VisibleLines());
-      case VScrollBar::Part::Thumb:
-        m_dragging = true;
-        m_grab = p.y - bar.ThumbRect().top;
-        SetCapture(hwnd);
-        return;
-      case VScrollBar::Part::None:
-        break;
-    }
+    if (PressBar(bar.PressAt(p, m_top, VisibleLines()))) return;
     const int i = m_top + p.y / LineHeight();
     if (i >= static_cast<int>(m_items.size())) return;
     if (!Select(i, TVC_BYMOUSE)) return;
@@ -278,13 +278,26 @@ class TreeView : public Control {
     if (last < 0) return false;
     int to = m_selected;
     switch (vk) {
-      case VK_UP: to = std::max(0, m_selected - 1); break;
-      case VK_DOWN: to = std::min(last, m_selected + 1); break;
-      case VK_HOME: to = 0; break;
-      case VK_END: to = last; break;
-      case VK_PRIOR: to = std::max(0, m_selected - VisibleLines()); break;
-      case VK_NEXT: to = std::min(last, m_selected + VisibleLines()); break;
-      default: return false;
+      case VK_UP:
+        to = std::max(0, m_selected - 1);
+        break;
+      case VK_DOWN:
+        to = std::min(last, m_selected + 1);
+        break;
+      case VK_HOME:
+        to = 0;
+        break;
+      case VK_END:
+        to = last;
+        break;
+      case VK_PRIOR:
+        to = std::max(0, m_selected - VisibleLines());
+        break;
+      case VK_NEXT:
+        to = std::min(last, m_selected + VisibleLines());
+        break;
+      default:
+        return false;
     }
     Select(to, TVC_BYKEYBOARD);
     return true;
