@@ -9,6 +9,7 @@
 #include "platform/controls/DialogTemplate.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/mfc/Dc.h"
+#include "platform/mfc/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "shows/ActionManager.h"
 #include "shows/BaseTool.h"
@@ -196,7 +197,10 @@ void CDialogActionWord::OnPaint() {
 
 void CDialogActionWord::OnLButtonDown(UINT flags, CPoint point) {
   const CActionSkin& s = g_ActionSkin;
-  if (Inside(s.m_rcReceiverList, point)) return;  // the receiver menu is not offered
+  if (Inside(s.m_rcReceiverList, point)) {
+    ShowReceiverMenu();
+    return;
+  }
   if (Inside(s.m_rcPreviewButton, point) || Inside(s.m_rcSendButton, point) || Inside(s.m_rcCloseButton, point)) {
     CDialog::OnLButtonDown(flags, point);
     return;
@@ -248,9 +252,59 @@ HBRUSH CDialogActionWord::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   }
 }
 
+// "大家", a separator and every person's nickname, below the list button; the choice comes back as
+// a command.
+void CDialogActionWord::ShowReceiverMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING, ID_RECEIVER_ALL, "大家");
+  menu.AppendMenu(MF_SEPARATOR);
+  m_MenuMap.clear();
+  UINT command = ID_RECEIVER_ALL + 1;
+  if (CBaseTool* tool = m_pManager ? m_pManager->GetTool() : nullptr)
+    for (const auto& [id, person] : tool->GetPersonMap()) {
+      if (command > ID_RECEIVER_LAST) break;
+      menu.AppendMenu(MF_STRING, command, person->nickname);
+      m_MenuMap[command++] = person;
+    }
+  POINT at{g_ActionSkin.m_rcReceiverList.left, g_ActionSkin.m_rcReceiverList.bottom};
+  ClientToScreen(&at);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
+}
+
+void CDialogActionWord::ChooseReceiver(UINT command) {
+  if (command == ID_RECEIVER_ALL) {
+    m_nReceiverId = 0;
+    m_strReceiverName = "大家";
+  } else {
+    const auto it = m_MenuMap.find(command);
+    if (it == m_MenuMap.end()) return;
+    // The person may have left the table while the menu was open: only one still listed counts.
+    CBaseTool* tool = m_pManager ? m_pManager->GetTool() : nullptr;
+    const PersonRecord* person = nullptr;
+    if (tool)
+      for (const auto& [id, listed] : tool->GetPersonMap())
+        if (listed == it->second) person = listed;
+    if (!person) return;
+    m_nReceiverId = static_cast<std::int32_t>(person->id);
+    m_strReceiverName = CString(person->nickname);
+  }
+  if (CWnd* label = GetDlgItem(IDC_ACTIONRECEIVER)) {
+    label->SetWindowText(m_strReceiverName);
+    RECT r;
+    label->GetWindowRect(&r);
+    ScreenToClient(&r);
+    InvalidateRect(&r);
+  }
+}
+
 BOOL CDialogActionWord::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
+  if (id >= static_cast<int>(ID_RECEIVER_ALL) && id <= static_cast<int>(ID_RECEIVER_LAST)) {
+    ChooseReceiver(static_cast<UINT>(id));
+    return TRUE;
+  }
   if (id == IDC_ACTIONPREVIEW && code == BN_CLICKED) {
     OnPreview();
     return TRUE;

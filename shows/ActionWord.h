@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "platform/mfc/Controls.h"
 #include "platform/mfc/Dialog.h"
@@ -12,6 +13,7 @@
 
 class CActionManager;
 struct ActionItem;
+struct PersonRecord;
 
 constexpr UINT IDD_ACTIONWORD = 259;
 constexpr int IDC_ACTIONRECEIVERS = 236;
@@ -21,6 +23,9 @@ constexpr int IDC_ACTIONWORD = 242;
 constexpr int IDC_ACTIONPRIVATE = 243;
 constexpr int IDC_ACTIONPREVIEW = 1019;
 constexpr int IDC_ACTIONSEND = 1020;
+// The receiver menu's commands: everybody, then one per person of the person map.
+constexpr UINT ID_RECEIVER_ALL = 1000;
+constexpr UINT ID_RECEIVER_LAST = 1300;
 
 // The composer's message edit: its background is the composer's picture behind it.
 class CSolidBkEdit : public CEdit {
@@ -54,6 +59,8 @@ class CDialogActionWord : public CDialog {
   bool BuildAction(ActionMessage& action);
   void DrawButtons(HDC dc, POINT mouse);
   void SetDlgItemText(int id, const char* text);
+  void ShowReceiverMenu();
+  void ChooseReceiver(UINT command);
 
   CSolidBkEdit m_Edit;
   ActionItem* m_pItem;
@@ -63,4 +70,5 @@ class CDialogActionWord : public CDialog {
   CAnimationImage m_Preview;
   std::int32_t m_nReceiverId = 0;
   CString m_strReceiverName;
+  std::map<UINT, PersonRecord*> m_MenuMap;  // filled each time the receiver menu opens
 };

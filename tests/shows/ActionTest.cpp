@@ -257,6 +257,62 @@ TEST_F(ActionTest, ComposerSendsTheMessage) {
   EXPECT_EQ(listener.sent[0].m_nReceiverId, 502u);
 }
 
+// The receiver menu: "大家", a separator and every person; the choice shows in the label and the
+// action goes out to it. "大家" after a person sends to everybody.
+TEST_F(ActionTest, ComposerReceiverMenu) {
+  struct Case {
+    std::int32_t target;
+    std::vector<int> choices;  // menu rows: 0 "大家", 1 林海, 2 秋水
+    const char* label;
+    std::uint32_t receiver;
+  } cases[] = {
+      {0, {2}, "秋水", 502},
+      {502, {1, 0}, "大家", 0},
+  };
+  const RECT list = g_ActionSkin.m_rcReceiverList;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    listener.sent.clear();
+    // Opened for a person, the composer starts with that person as the receiver.
+    actions->ShowActionBoard(100, 100, 500, 400, c.target);
+    CDialogActionBoard* board = actions->GetBoard();
+    ui.PumpUntilIdle();
+    const RECT cell = board->ShownItems()[0]->m_rcCell;
+    std::string label;
+    ui.OnModal("保密", [&](HWND dlg) {
+      for (int row : c.choices) {
+        ui.OnModal("大家", [&](HWND menu) {
+          char text[64] = {};
+          ::GetWindowText(menu, text, sizeof text);
+          EXPECT_EQ(std::string(text), "大家||林海|秋水");
+          RECT r;
+          ::GetWindowRect(menu, &r);
+          const POINT corner = UiDriver::ToScreen(dlg, POINT{list.left, list.bottom});
+          EXPECT_EQ(r.left, corner.x);
+          EXPECT_EQ(r.top, corner.y);
+          if (c.target == 0) ui.Screenshot("/tmp/media-receiver-menu.png");
+          // Items are 20 pixels high, the separator 8.
+          ui.Click(menu, POINT{10, row == 0 ? 10 : 28 + (row - 1) * 20 + 10});
+        });
+        ui.Click(dlg, POINT{list.left + 2, list.top + 2});
+        ui.PumpUntilIdle();
+      }
+      EXPECT_EQ(ui.PendingAnswers(), 0u);
+      char text[64] = {};
+      ::GetWindowText(::GetDlgItem(dlg, IDC_ACTIONRECEIVER), text, sizeof text);
+      label = text;
+      const RECT send = g_ActionSkin.m_rcSendButton;
+      ui.Click(dlg, POINT{(send.left + send.right) / 2, (send.top + send.bottom) / 2});
+    });
+    ui.Click(board->GetSafeHwnd(), POINT{cell.left + 5, cell.top + 5});
+    EXPECT_EQ(label, c.label);
+    ASSERT_EQ(listener.sent.size(), 1u);
+    EXPECT_EQ(listener.sent[0].m_nReceiverId, c.receiver);
+    const std::vector<BYTE>& wire = listener.wire.back();
+    EXPECT_EQ((wire[20] << 24) | (wire[21] << 16) | (wire[22] << 8) | wire[23], static_cast<int>(c.receiver));
+  }
+}
+
 // The real show program: it plays and then tells the anchor that the show has ended.
 TEST_F(ActionTest, TheShowProgramEndsTheBigAvatar) {
   ::setenv("TAVELO_BACKEND", "headless", 1);
