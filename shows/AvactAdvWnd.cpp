@@ -71,22 +71,20 @@ void CAvactAdvWnd::ShowCurrent() {
   // Flash advertisements (type 1) have no player here: every kind shows as a picture.
   m_Picture.Load(item->m_strFile);
   ShowWindow(SW_SHOW);
+  RECT client;
+  GetClientRect(&client);
+  m_Picture.Draw(GetSafeHwnd(), client);
   Invalidate();
-  SetTimer(kFrameTimer, 100);
   SetTimer(kShowTimer, static_cast<UINT>((item->m_nShowLen < 1 ? 30 : item->m_nShowLen) * 1000));
 }
 
 void CAvactAdvWnd::Hide() {
-  KillTimer(kFrameTimer);
-  m_Picture.Unload();
+  m_Picture.Stop();
   if (GetSafeHwnd()) ShowWindow(SW_HIDE);
 }
 
 void CAvactAdvWnd::OnTimer(UINT_PTR id) {
   switch (id) {
-    case kFrameTimer:
-      if (m_Picture.Advance()) Invalidate();
-      break;
     case kShowTimer: {
       KillTimer(kShowTimer);
       Hide();
@@ -113,8 +111,13 @@ void CAvactAdvWnd::OnPaint() {
   RECT client;
   GetClientRect(&client);
   ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-  if (client.right > 0 && client.bottom > 0) m_Picture.Render(dc, 0, 0, client.right, client.bottom);
+  m_Picture.Paint(dc, client);
   ::EndPaint(GetSafeHwnd(), &ps);
+}
+
+void CAvactAdvWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  m_Picture.SetPaintRect(RECT{0, 0, cx, cy});
 }
 
 void CAvactAdvWnd::OnLButtonDown(UINT, CPoint) {

@@ -37,6 +37,23 @@ bool DecodePng(const std::uint8_t* data, size_t size, Image& out, std::string& e
 bool DecodeGif(const std::uint8_t* data, size_t size, Image& out, std::string& error);
 bool DecodeJpeg(const std::uint8_t* data, size_t size, Image& out, std::string& error);
 
+// A GIF's block structure, read without decoding its pixels: the logical screen and, for every
+// image, its rectangle, delay, disposal method and a GIF of its own (the header, the screen
+// descriptor and the global colour table, the image's control extension and blocks, the trailer)
+// that the decoder above reads as a single image. Every length is checked against the bytes that
+// remain; a block cut short, an unknown block or an image outside the limits refuses the file.
+struct GifFrameBlocks {
+  int left = 0, top = 0, width = 0, height = 0;
+  int delayCs = 0;   // hundredths of a second
+  int disposal = 0;  // 0-3 as in the file (3: restore what was under the image)
+  std::vector<std::uint8_t> file;
+};
+struct GifBlocks {
+  int width = 0, height = 0;  // the logical screen
+  std::vector<GifFrameBlocks> frames;
+};
+bool SplitGif(const std::uint8_t* data, size_t size, GifBlocks& out, std::string& error);
+
 // An icon entry: colour pixels with alpha (from a 32-bit entry, or from the AND mask otherwise).
 struct Icon {
   Surface color;

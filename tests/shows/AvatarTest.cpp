@@ -277,7 +277,12 @@ TEST_F(AvatarTest, AdvertisementRotation) {
   RECT r;
   adv.GetClientRect(&r);
   EXPECT_EQ(r.bottom, 100 - 20);  // over the avatar, the bottom 20 pixels left free
-  ui.Advance(2000);  // a's two seconds are over: hidden for b's interval, 3 s
+  EXPECT_TRUE(adv.Picture().IsPlaying());  // a.gif's two frames of 100 ms each
+  ui.Advance(100);
+  EXPECT_EQ(adv.Picture().GetCurrentFrame(), 1u);
+  ui.Screenshot("/tmp/media-adv.png");
+  ui.Advance(1900);  // a's two seconds are over: hidden for b's interval, 3 s
+  EXPECT_FALSE(adv.Picture().IsPlaying());
   EXPECT_FALSE(adv.IsWindowVisible());
   EXPECT_EQ(adv.CurrentId(), 2);
   ui.Advance(2900);
