@@ -50,12 +50,9 @@ bool SplitGif(const std::uint8_t* data, size_t size, GifBlocks& out, std::string
   size_t control = 0, controlEnd = 0;  // the graphic control extension of the next image
   int delay = 0, disposal = 0;
   for (;;) {
-    if (pos >= size) {
-      if (gif.frames.empty()) return error = "no images", false;
-      break;  // the trailer is missing after the last whole image: what came is kept
-    }
+    // A file that ends after a whole block lacks only its trailer: what came is kept.
+    if (pos >= size || data[pos] == kTrailer) break;
     const std::uint8_t type = data[pos];
-    if (type == kTrailer) break;
     if (type == kExtension) {
       if (size - pos < 2) return error = "extension cut short", false;
       const size_t start = pos;
@@ -106,6 +103,7 @@ bool SplitGif(const std::uint8_t* data, size_t size, GifBlocks& out, std::string
     control = controlEnd = 0;
     delay = disposal = 0;
   }
+  if (gif.frames.empty()) return error = "no images", false;
   out = std::move(gif);
   return true;
 }

@@ -191,8 +191,8 @@ TEST_F(PictureExTest, StillPictures) {
   EXPECT_FALSE(picture.Draw(wnd.GetSafeHwnd(), RECT{0, 0, 16, 16}));
 }
 
-// A GIF cut inside any block, or one whose lengths point past its end, is refused; cut after its
-// last image (no trailer), it plays.
+// A GIF cut inside any block, one whose lengths point past its end, or one without images is
+// refused; cut after its last image (no trailer), it plays.
 TEST_F(PictureExTest, TruncatedAndHostileGifsAreRefused) {
   const std::vector<std::uint8_t> gif = MakeGif(16, 16, {{0, 0, 16, 16, kRed, 10, 1},
                                                          {2, 2, 4, 4, kBlue, 10, 3},
@@ -209,7 +209,10 @@ TEST_F(PictureExTest, TruncatedAndHostileGifsAreRefused) {
     if (picture.Load(gif.data(), n)) {
       EXPECT_LE(picture.GetFrameCount(), 3u);
     }
-  // A local colour table larger than what follows, and an unknown block after the header.
+  // No image at all; a local colour table larger than what follows; an unknown block after the header.
+  std::vector<std::uint8_t> empty(gif.begin(), gif.begin() + 13 + 12);
+  empty.push_back(0x3B);
+  EXPECT_FALSE(picture.Load(empty.data(), empty.size()));
   std::vector<std::uint8_t> table(gif.begin(), gif.begin() + 13 + 12);
   const std::uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, 16, 0, 16, 0, 0x87, 2};
   table.insert(table.end(), descriptor, descriptor + sizeof descriptor);
