@@ -13,13 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/Cp936.h"
-#include "platform/base/FixedString.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "records/GameRecord.h"
-#include "platform/sock/SockLoop.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/TwoWindows.h"
 #include "tests/support/FakeGameServer.h"
 #include "wire/GameBodies.h"
 #include "wire/MessageTypes.h"
@@ -28,229 +26,9 @@
 namespace {
 
 using e2e::Picture;
-
-struct Player {
-  const char* name;
-  const char* user;
-  std::uint32_t id;
-  SHORT seat;
-  std::string folder;
-  std::string program;  // the player's own copy of the program
-  std::unique_ptr<e2e::Child> lobby;
-  e2e::ControlClient control;
-  POINT client{};  // screen point of the game window's client origin
-};
-
-enum class Stone { Empty, Black, White };
-
-class TwoWindowGameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::strlen(TAVELO_PROGRAM) == 0) GTEST_SKIP() << "the program is not built";
-    ASSERT_TRUE(m_skin.Load(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/config.ini"));
-    m_server = std::make_unique<testsupport::FakeGameServer>(m_loop);
-    // The server passes every move on to everybody at the desk, the mover included (a real server
-    // also judges the time-outs itself).
-    m_server->OnType(TYPE_MOVE,
-                     [this](testsupport::FakeGameServer::Session&, const testsupport::ClientFrame& f) {
-                       for (auto& s : m_server->Sessions()) {
-                         if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, TYPE_MOVE, f.body);
-                       }
-                     });
-    for (Player* p : {&m_black, &m_white}) {
-      UserInfoBody user;
-      user.id = p->id;
-      CopyToFixed(user.username, p->user);
-      CopyToFixed(user.nickname, p->seat == 0 ? "黑方" : "白方");
-      user.status = 4;
-      user.deskno = 1;
-      user.seatno = p->seat;
-      user.watchno = -1;
-      m_server->AddUser(user);
-    }
-  }
-
-  // The loop of the fake server, for a moment.
-  void Pump() { m_loop.RunOnce(10); }
-
-  std::map<std::string, std::string> EnvOf(const Player& p) const {
-    return {{"TAVELO_REGISTRY", p.folder + "/registry"},
-            {"XDG_RUNTIME_DIR", p.folder + "/run"},
-            {"XDG_DATA_HOME", p.folder + "/data"},  // the desktop association stays in the scratch folder
-            {"TAVELO_BACKEND", "headless"},
-            {"TAVELO_SCREEN", "1024x768"},
-            {"TAVELO_CONTROL_SOCKET", p.folder + "/control.sock"},
-            {"TAVELO_DEBUG", "1"}};  // the program's debug lines go to the lobby's log
-  }
-
-  void Start(Player& p) {
-    p.folder = m_dir / p.name;
-    std::filesystem::create_directories(p.folder + "/registry");
-    std::filesystem::create_directories(p.folder + "/run");
-    const std::string launch = p.folder + "/table.ini";
-    e2e::WriteFile(launch, e2e::Fill(e2e::ReadFile(std::string(TAVELO_E2E_DIR) + "/table.ini.in"),
-                                     {{"USER", p.user},
-                                      {"MYID", std::to_string(p.id)},
-                                      {"PORT", std::to_string(m_server->Port())}}));
-    // Each player's program is a copy of its own beside the skins, so that its settings file (beside
-    // the program) saves the games into this player's record folder.
-    namespace fs = std::filesystem;
-    const std::string game = p.folder + "/game";
-    fs::create_directories(game);
-    fs::create_directories(p.folder + "/records");
-    fs::copy_file(TAVELO_PROGRAM, game + "/tavelo");
-    for (const char* skin : {"skin", "actionskin", "avactskin"})
-      fs::create_directory_symlink(std::string(TAVELO_SKIN_ROOT) + "/" + skin, game + "/" + skin);
-    e2e::WriteFile(game + "/Tavelo.ini", "[tavelo]\r\nsavetype=1\r\nmanualpath=" + p.folder + "/records/\r\n");
-    p.program = game + "/tavelo";
-    // The lobby finds the program through the registry: register it in this player's store.
-    ASSERT_EQ(e2e::RunToEnd({p.program, "-RegServer"}, EnvOf(p), p.folder + "/register.log", 30000), 0)
-        << e2e::ReadFile(p.folder + "/register.log");
-    p.lobby = std::make_unique<e2e::Child>(std::vector<std::string>{TAVELO_LOBBY, launch}, EnvOf(p),
-                                           p.folder + "/lobby.log");
-    ASSERT_TRUE(p.lobby->Started());
-  }
-
-  bool LoggedIn(std::uint32_t id) {
-    auto* s = m_server->SessionOf(id);
-    return s && s->loggedIn;
-  }
-
-  void ToBoth(WORD type, const testsupport::Bytes& body) {
-    for (Player* p : {&m_black, &m_white}) m_server->Send(*m_server->SessionOf(p->id), type, body);
-  }
-
-  // The server sets the game up: a new game, both ready, the settings (black, seat 0, moves first).
-  void ServerPreparesTheGame() {
-    ToBoth(TYPE_NEWGAME, testsupport::BodyBytes(NewGameBody{}));
-    for (SHORT seat : {SHORT(0), SHORT(1)}) {
-      ReadyBody ready;
-      ready.m_nSeat = seat;
-      ToBoth(TYPE_READY, testsupport::BodyBytes(ready));
-    }
-    GameInfoBody info;
-    info.m_nTotalTime = 600;
-    info.m_nPeriodTime = 30;
-    info.m_nPeriods = 3;
-    info.m_nMaxUndoTimes = 3;
-    info.m_nMaxUndoSteps = 1;
-    info.m_nFirstSeat = 0;
-    ToBoth(TYPE_GAMEINFO, testsupport::BodyBytes(info));
-  }
-
-  // Both lobbies start their game windows, which log in; their windows' places on the screen.
-  void OpenBothWindows() {
-    ASSERT_TRUE(e2e::ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
-    Start(m_black);
-    Start(m_white);
-    ASSERT_TRUE(
-        e2e::WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
-        << "black: " << e2e::ReadFile(m_black.folder + "/lobby.log")
-        << "\nwhite: " << e2e::ReadFile(m_white.folder + "/lobby.log");
-    for (Player* p : {&m_black, &m_white}) {
-      ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;
-      bool found = false;
-      ASSERT_TRUE(e2e::WaitFor(
-          [&] {
-            for (const auto& w : p->control.Windows()) {
-              if (w.rect.right - w.rect.left >= 1000) {
-                p->client = w.client;
-                found = true;
-              }
-            }
-            return found;
-          },
-          30000, [&] { Pump(); }))
-          << p->name << " shows no game window";
-    }
-  }
-
-  // Screenshot of one window, after it has handled everything it has.
-  Picture Shot(Player& p, const std::string& name) {
-    Picture pic;
-    p.control.Idle();
-    EXPECT_TRUE(p.control.Screenshot(p.folder + "/" + name + ".png", &pic)) << name;
-    return pic;
-  }
-
-  // Screen point of a board point in a player's window (Go boards are not turned for white).
-  POINT PointOnScreen(const Player& p, int x, int y) const {
-    const RECT board = m_skin.Rect("chessboardrect");
-    const POINT origin = m_skin.Pair("chessoffset");
-    const POINT cell = m_skin.Pair("pieceintervalsize");
-    return POINT{p.client.x + board.left + origin.x + x * cell.x,
-                 p.client.y + board.top + origin.y + y * cell.y};
-  }
-
-  // A stone's colour from two samples inside it, off the grid lines and off the last-move mark at
-  // its centre: black is dark, white is grey, the board is a warm wood colour.
-  Stone StoneAt(const Picture& pic, const Player& p, int x, int y) const {
-    const POINT c = PointOnScreen(p, x, y);
-    const int piece = m_skin.Pair("piecesize").x;
-    const int dx = piece * 3 / 10, dy = piece * 2 / 9;
-    int r = 0, g = 0, b = 0;
-    for (POINT s : {POINT{c.x - dx, c.y + dy}, POINT{c.x + dx, c.y + dy}}) {
-      if (!pic.Contains(s.x, s.y)) return Stone::Empty;
-      const std::uint32_t px = pic.At(s.x, s.y);
-      r += (px >> 16) & 0xFF, g += (px >> 8) & 0xFF, b += px & 0xFF;
-    }
-    r /= 2, g /= 2, b /= 2;
-    if (r < 90 && g < 90 && b < 90) return Stone::Black;
-    if (r - b < 40 && g > 150) return Stone::White;
-    return Stone::Empty;
-  }
-
-  // The text drawn in a panel rectangle, as the pixels that differ from the skin background.
-  std::vector<bool> TextMask(const Picture& pic, const Player& p, const std::string& key) const {
-    const RECT r = m_skin.Rect(key);
-    std::vector<bool> mask;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        const int sx = p.client.x + x, sy = p.client.y + y;
-        const bool inside = pic.Contains(sx, sy) && m_back.Contains(x, y);
-        mask.push_back(inside && pic.At(sx, sy) != m_back.At(x, y));
-      }
-    }
-    return mask;
-  }
-
-  bool BothShow(int x, int y, Stone stone, Picture* black, Picture* white) {
-    return e2e::WaitFor(
-        [&] {
-          *black = Shot(m_black, "black");
-          *white = Shot(m_white, "white");
-          return StoneAt(*black, m_black, x, y) == stone && StoneAt(*white, m_white, x, y) == stone;
-        },
-        20000, [&] { Pump(); });
-  }
-
-  // The windows each program shows and the end of its log, for a failure's message.
-  std::string Diagnose() {
-    std::string out;
-    for (Player* p : {&m_black, &m_white}) {
-      out += std::string(p->name) + " windows:\n";
-      for (const auto& w : p->control.Windows()) out += "  " + w.text + "\n";
-      const std::string log = e2e::ReadFile(p->folder + "/lobby.log");
-      out += std::string(p->name) + " log:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0) + "\n";
-    }
-    return out;
-  }
-
-  void Play(Player& p, int x, int y) {
-    ASSERT_TRUE(p.control.Click(PointOnScreen(p, x, y)));
-    // Away from the board, so that the hover mark does not cover the stone.
-    const RECT chat = m_skin.Rect("chatrect");
-    ASSERT_TRUE(p.control.Move(POINT{p.client.x + chat.left + 5, p.client.y + chat.top + 5}));
-  }
-
-  sock::PollLoop m_loop{[] { return static_cast<std::uint64_t>(e2e::NowMs()); }};
-  std::unique_ptr<testsupport::FakeGameServer> m_server;
-  e2e::ScratchDir m_dir{"e2e"};
-  e2e::SkinConfig m_skin;
-  Picture m_back;
-  Player m_black{"black", "matchuser001", 50001336, 0, {}, {}, {}, {}, {}};
-  Player m_white{"white", "name2", 1001, 1, {}, {}, {}, {}, {}};
-};
+using e2e::Player;
+using e2e::Stone;
+using TwoWindowGameTest = e2e::TwoWindowFixture;
 
 TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   OpenBothWindows();
@@ -345,32 +123,8 @@ TEST_F(TwoWindowGameTest, MovesAndACaptureTravelThroughTheServerToBothWindows) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// The pixels of a pane's rows that differ from their row's own background, row by row: the same
-// texts and pictures at the same places give the same mask whatever the rows' colours.
-std::vector<bool> RowMasks(const Picture& pic, POINT client, const RECT& r, int top, int rowHeight,
-                           int rows) {
-  std::vector<bool> mask;
-  for (int row = 0; row < rows; ++row) {
-    const int y0 = r.top + top + row * rowHeight;
-    std::map<std::uint32_t, int> counts;
-    for (int y = y0; y < y0 + rowHeight; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (pic.Contains(client.x + x, client.y + y)) ++counts[pic.At(client.x + x, client.y + y)];
-    std::uint32_t back = 0;
-    int most = -1;
-    for (const auto& [colour, n] : counts)
-      if (n > most) most = n, back = colour;
-    for (int y = y0; y < y0 + rowHeight; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        mask.push_back(pic.Contains(client.x + x, client.y + y) &&
-                       pic.At(client.x + x, client.y + y) != back);
-  }
-  return mask;
-}
-
-size_t Count(const std::vector<bool>& mask) {
-  return static_cast<size_t>(std::count(mask.begin(), mask.end(), true));
-}
+using e2e::Count;
+using e2e::RowMasks;
 
 TEST_F(TwoWindowGameTest, ALineTypedInOneWindowShowsInBothAndThePersonListsAgree) {
   // The server passes every chat line to everybody at the desk, the sender included.
@@ -436,7 +190,7 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
       if (s->loggedIn && s->stream->IsOpen()) m_server->Send(*s, f.type, f.body);
     }
   };
-  for (WORD type : {TYPE_COUNTREQUEST, TYPE_COUNTAGREE, TYPE_COUNTANSWER}) m_server->OnType(type, echo);
+  for (WORD type : {TYPE_COUNTREQUEST, TYPE_COUNTAGREE, TYPE_COUNTANSWER}) Relay(type);
   m_server->OnType(TYPE_START, [&](testsupport::FakeGameServer::Session& s, const testsupport::ClientFrame& f) {
     echo(s, f);
     if (++starts == 2) {
@@ -494,21 +248,6 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
   // Black asks for the count; white agrees in its question with Enter.
   ASSERT_TRUE(m_black.control.Move(button(m_black, 5)));
   ASSERT_TRUE(m_black.control.Click(button(m_black, 5)));
-  // Window texts come back in UTF-8.
-  auto findWindow = [&](Player& p, const char* cp936, e2e::ControlClient::Window* out) {
-    const std::string text = Cp936ToUtf8(cp936);
-    return e2e::WaitFor(
-        [&] {
-          for (const auto& w : p.control.Windows()) {
-            if (w.text.find(text) != std::string::npos) {
-              *out = w;
-              return true;
-            }
-          }
-          return false;
-        },
-        20000, [&] { Pump(); });
-  };
   // The agree button of the confirmation dialog, where its row of two buttons lies.
   auto answerOk = [&](Player& p, const e2e::ControlClient::Window& box) {
     const int border = box.client.x - box.rect.left;
@@ -518,12 +257,12 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
     return p.control.Move(ok) && p.control.Click(ok);
   };
   e2e::ControlClient::Window question;
-  ASSERT_TRUE(findWindow(m_white, "确认窗口", &question)) << "white's count question\n" << Diagnose();
+  ASSERT_TRUE(FindWindow(m_white, "确认窗口", &question)) << "white's count question\n" << Diagnose();
   ASSERT_TRUE(answerOk(m_white, question));
 
   // Black sees the automatic count and accepts it.
   e2e::ControlClient::Window count;
-  ASSERT_TRUE(findWindow(m_black, "点目", &count)) << "black's automatic count\n" << Diagnose();
+  ASSERT_TRUE(FindWindow(m_black, "点目", &count)) << "black's automatic count\n" << Diagnose();
   const int border = count.client.x - count.rect.left;
   const int clientWidth = count.rect.right - count.rect.left - 2 * border;
   const int clientHeight = count.rect.bottom - count.client.y - border;
@@ -534,7 +273,7 @@ TEST_F(TwoWindowGameTest, AGameFromTheStartButtonsToTheCountedResult) {
   // White confirms the count it is shown.
   ASSERT_TRUE(e2e::WaitFor([&] { return m_server->FramesOfType(TYPE_COUNTANSWER) >= 1; }, 20000, [&] { Pump(); }))
       << Diagnose();
-  ASSERT_TRUE(findWindow(m_white, "确认窗口", &question)) << "white's confirmation\n" << Diagnose();
+  ASSERT_TRUE(FindWindow(m_white, "确认窗口", &question)) << "white's confirmation\n" << Diagnose();
   ASSERT_TRUE(answerOk(m_white, question));
 
   // The winner resigns the game to itself and both windows show the result table.

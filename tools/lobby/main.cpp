@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,13 +22,15 @@ volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 // The lobby's installation: HKLM\SoftWare\Brivanto "AppPath" names its folder (the head pictures
-// of the person list live there), here the lobby folder the build made.
+// of the person list and the shows live there), here the lobby folder the build made, or the one
+// named by TAVELO_LOBBY_FOLDER (a test gives each player a folder of its own).
 void InstallLobbyFolder() {
   HKEY key = nullptr;
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SoftWare\\Brivanto", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                      nullptr) != ERROR_SUCCESS)
     return;
-  const char* folder = TAVELO_LOBBY_FOLDER;
+  const char* chosen = std::getenv("TAVELO_LOBBY_FOLDER");
+  const char* folder = chosen && *chosen ? chosen : TAVELO_LOBBY_FOLDER;
   RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
                 static_cast<DWORD>(std::strlen(folder) + 1));
   RegCloseKey(key);
