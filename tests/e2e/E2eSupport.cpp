@@ -157,6 +157,31 @@ bool WaitFor(const std::function<bool()>& done, int limitMs, const std::function
   }
 }
 
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+  }
+  return true;
+}
+
+int CountNear(const Picture& pic, const RECT& r, std::uint32_t colour, int tolerance) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (pic.Contains(x, y) && Near(pic.At(x, y), colour, tolerance)) ++n;
+  return n;
+}
+
+bool FindColour(const Picture& pic, const RECT& r, std::uint32_t colour, POINT* at) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (pic.Contains(x, y) && Near(pic.At(x, y), colour, 24)) sx += x, sy += y, ++n;
+  if (n < 20) return false;
+  *at = POINT{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
+  return true;
+}
+
 bool ReadPng(const std::string& path, Picture* out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -71,6 +71,12 @@ struct Picture {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+// Colours alike within a tolerance in each of red, green and blue.
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance);
+// The pixels of a rectangle of a picture near a colour.
+int CountNear(const Picture& pic, const RECT& r, std::uint32_t colour, int tolerance = 16);
+// The middle of the pixels of a rectangle near a colour; false when there are hardly any.
+bool FindColour(const Picture& pic, const RECT& r, std::uint32_t colour, POINT* at);
 bool ReadPng(const std::string& path, Picture* out);
 bool WritePng(const std::string& path, const Picture& picture);
 // A 24- or 32-bit BMP file (the skin's bitmaps).

@@ -21,6 +21,8 @@
 
 namespace {
 
+using e2e::CountNear;
+using e2e::FindColour;
 using e2e::Picture;
 using e2e::Player;
 
@@ -29,33 +31,6 @@ using e2e::Player;
 constexpr std::uint32_t kScholarCloth = 0x339966;
 constexpr std::uint32_t kMaleCloth = 0x336699;
 constexpr std::uint32_t kStarInk = 0xFFCC33;
-
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
-// Pixels of a screen rectangle near a colour.
-int CountNear(const Picture& pic, const RECT& r, std::uint32_t colour, int tolerance = 16) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (pic.Contains(x, y) && Near(pic.At(x, y), colour, tolerance)) ++n;
-  return n;
-}
-
-// The middle of the pixels near a colour in a screen rectangle.
-bool FindColour(const Picture& pic, const RECT& r, std::uint32_t colour, POINT* at) {
-  long sx = 0, sy = 0, n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (pic.Contains(x, y) && Near(pic.At(x, y), colour, 24)) sx += x, sy += y, ++n;
-  if (n < 20) return false;
-  *at = POINT{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
-  return true;
-}
 
 RECT Offset(const RECT& r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 

@@ -1,6 +1,7 @@
 // scripts/run in a real window: under an X display (CI runs it in Xvfb) the script builds, starts
 // the stand-in lobby with the local table, and the game window appears. The test takes screenshots
-// of the display until the window shows the board's grid and both player panels, or gives up.
+// of the display until the window shows the board's grid and both player panels, or gives up; then
+// the player picks a magic action, which plays over the board.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +34,9 @@ bool GrabDisplay(Display* display, e2e::Picture* out) {
   XDestroyImage(image);
   return true;
 }
+
+// The star action's ink as the art generator's GIFs hold it (the web palette).
+constexpr std::uint32_t kStarInk = 0xFFCC33;
 
 int Luminance(std::uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; }
 
@@ -127,9 +131,39 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
       },
       240000);
   if (!shown) e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
-  EXPECT_TRUE(shown) << "the display is in smoke-display.png of the build folder; board " << board
+  ASSERT_TRUE(shown) << "the display is in smoke-display.png of the build folder; board " << board
                      << ", top panel " << top << ", bottom panel " << bottom << "\n"
                      << e2e::ReadFile(dir / "run.log");
+  EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
+
+  // The player presses the action button and picks the star where the picker shows it, above the
+  // button; the local table plays it at once, over the board, in a window of the show program.
+  const RECT button = m_skin.Rect("actionbuttonrect");
+  const RECT pickerArea{origin.x + button.right - 400, origin.y + button.top - 300, origin.x + button.right,
+                        origin.y + button.top};
+  ASSERT_EQ(e2e::RunToEnd({"/usr/bin/env", "xdotool", "mousemove", std::to_string(origin.x + (button.left + button.right) / 2),
+                           std::to_string(origin.y + (button.top + button.bottom) / 2), "click", "1"},
+                          {}, dir / "xdotool.log", 20000),
+            0)
+      << e2e::ReadFile(dir / "xdotool.log");
+  POINT star{};
+  const bool picker = e2e::WaitFor(
+      [&] { return GrabDisplay(m_display, &shot) && e2e::FindColour(shot, pickerArea, kStarInk, &star); }, 60000);
+  if (!picker) e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
+  ASSERT_TRUE(picker) << "no picker with the star (smoke-display.png)\n" << e2e::ReadFile(dir / "run.log");
+  ASSERT_EQ(e2e::RunToEnd({"/usr/bin/env", "xdotool", "mousemove", std::to_string(star.x - 3), std::to_string(star.y - 3),
+                           "mousemove", std::to_string(star.x), std::to_string(star.y), "click", "1"},
+                          {}, dir / "xdotool.log", 20000),
+            0)
+      << e2e::ReadFile(dir / "xdotool.log");
+  const RECT boardRect = m_skin.Rect("chessboardrect");
+  const RECT boardOnScreen{origin.x + boardRect.left, origin.y + boardRect.top, origin.x + boardRect.right,
+                           origin.y + boardRect.bottom};
+  const bool played = e2e::WaitFor(
+      [&] { return GrabDisplay(m_display, &shot) && e2e::CountNear(shot, boardOnScreen, kStarInk) > 300; }, 60000);
+  e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
+  EXPECT_TRUE(played) << "the star does not play over the board (smoke-display.png)\n"
+                      << e2e::ReadFile(dir / "run.log");
   EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
 }
 
