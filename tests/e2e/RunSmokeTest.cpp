@@ -164,6 +164,10 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
   e2e::WritePng(std::string(TAVELO_BUILD_DIR) + "/smoke-display.png", shot);
   EXPECT_TRUE(played) << "the star does not play over the board (smoke-display.png)\n"
                       << e2e::ReadFile(dir / "run.log");
+  // The show ends and its window goes.
+  EXPECT_TRUE(e2e::WaitFor(
+      [&] { return GrabDisplay(m_display, &shot) && e2e::CountNear(shot, boardOnScreen, kStarInk) == 0; }, 60000))
+      << "the show does not end";
   EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
 }
 
