@@ -7,10 +7,15 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/ResourceFile.h"
 
-HeadPictureLibrary::~HeadPictureLibrary() {
+HeadPictureLibrary::~HeadPictureLibrary() { Unload(); }
+
+void HeadPictureLibrary::Unload() {
   for (HICON icon : m_HeadIcons) ::DestroyIcon(icon);
   for (HICON icon : m_StateIcons) ::DestroyIcon(icon);
   for (HMODULE library : m_Libraries) ::FreeLibrary(library);
+  m_HeadIcons.clear();
+  m_StateIcons.clear();
+  m_Libraries.clear();
 }
 
 int HeadPictureLibrary::EnsureLoaded() { return IsLoaded() ? 1 : Load(); }

@@ -28,6 +28,8 @@ class HeadPictureLibrary {
   // is unknown) otherwise.
   int Load();
   bool IsLoaded() const { return !m_Libraries.empty(); }
+  // Frees the icons and the libraries: the next EnsureLoaded loads again.
+  void Unload();
 
   ListSettings m_Settings;
   std::vector<HICON> m_HeadIcons;

@@ -62,3 +62,9 @@ bool SaveProtocolSection(CIniFile& ini) {
   }
   return true;
 }
+
+void ResetProtocolSettingsForTesting() {
+  SetProtocolValues(DefaultProtocolValues());
+  g_bProtocolFromFile = false;
+  g_strProtocolError.Empty();
+}

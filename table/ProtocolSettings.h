@@ -17,3 +17,5 @@ const CString& ProtocolSettingsError();
 // Writes the section back into a settings file being written, when it was read from one, so that
 // saving the user settings keeps it. Returns whether it wrote.
 bool SaveProtocolSection(CIniFile& ini);
+// Back to the state at start: the built-in values, not read from a file, no error (tests).
+void ResetProtocolSettingsForTesting();

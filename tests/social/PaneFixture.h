@@ -9,6 +9,7 @@
 #include "res/ProgramResources.h"
 #include "social/BaseChatView.h"
 #include "social/BaseGameinfoView.h"
+#include "social/HeadPictureLibrary.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/LobbyDoubles.h"
 #include "tests/support/WireBytes.h"
@@ -24,6 +25,11 @@ class PaneFixture : public mainviewtest::MainViewFixture {
   void SetUp() override {
     MainViewFixture::SetUp();
     RegisterProgramResources();  // the person list's menu
+  }
+  void TearDown() override {
+    MainViewFixture::TearDown();
+    // The program loads the head pictures once; each test finds its own lobby, or none.
+    GetHeadPictureLibrary().Unload();
   }
   CBaseChatView& ChatPane() { return *view->GetChatView(); }
   CBaseGameinfoView& ListPane() { return *view->GetInfoView(); }

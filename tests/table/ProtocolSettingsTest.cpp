@@ -17,13 +17,14 @@ class ProtocolSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetModulePathForTesting((m_dir / "tavelo").c_str());
-    SetProtocolValues(DefaultProtocolValues());
+    ResetProtocolSettingsForTesting();
     SetDebugSink([this](const std::string& line) { m_debug.push_back(line); });
   }
   void TearDown() override {
     SetDebugSink(nullptr);
     SetModulePathForTesting(nullptr);
-    SetProtocolValues(DefaultProtocolValues());
+    // A section read here must not be written into the next test's settings file.
+    ResetProtocolSettingsForTesting();
   }
   TempDir m_dir;
   std::vector<std::string> m_debug;

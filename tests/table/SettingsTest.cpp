@@ -21,7 +21,10 @@ class SettingsTest : public ::testing::Test {
     g_strManualPath.Empty();
     g_strDllFileName.Empty();
   }
-  void TearDown() override { SetModulePathForTesting(nullptr); }
+  void TearDown() override {
+    SetModulePathForTesting(nullptr);
+    ForgetSettingsLoaded();
+  }
   std::string IniPath() const { return m_dir / "game/Tavelo.ini"; }
   TempDir m_dir;
 };
