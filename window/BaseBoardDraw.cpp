@@ -1,5 +1,7 @@
 // Drawing of the board: background tiles, stones with their move numbers, last-move frames and
 // selection crosses.
+#include <algorithm>
+
 #include "looks/GameStyle.h"
 #include "looks/PieceStyle.h"
 #include "looks/SkinManager.h"
@@ -189,9 +191,19 @@ void CBaseBoard::DrawGoCoordinates(CDC* pDC) {
   const int ox = m_nOriginX;
   const int oy = m_nOriginY;
   const int sx = m_nCellX;  // the cell width serves for both axes
+  // A label stays inside the board window: the study board's margin is narrower than a cell, and
+  // "19" at the cell's width left of the first column would show as "9".
+  auto label = [&](int x, int y, const CString& text) {
+    const CSize extent = pDC->GetTextExtent(text);
+    x = std::clamp(x, 0, std::max(0, m_nBoardWidth - static_cast<int>(extent.cx)));
+    y = std::clamp(y, 0, std::max(0, m_nBoardHeight - static_cast<int>(extent.cy)));
+    pDC->TextOut(x, y, text);
+  };
   for (int i = 0; i <= 18; ++i) {
-    pDC->TextOut(ox - sx, oy + i * sx - 6, CoordinateLabel(1, 18 - i));
-    pDC->TextOut(ox + i * sx - 6, oy + 18 * sx + 12, CoordinateLabel(0, i));
+    label(ox - sx, oy + i * sx - 6, CoordinateLabel(1, 18 - i));
+    // A column letter is centred on its line.
+    const CString column = CoordinateLabel(0, i);
+    label(ox + i * sx - static_cast<int>(pDC->GetTextExtent(column).cx) / 2, oy + 18 * sx + 12, column);
   }
   pDC->SetBkMode(oldMode);
   pDC->SelectObject(oldFont);

@@ -1059,6 +1059,33 @@ TEST_F(StudyBoardTest, OwnerChangesCycleOnePointOrSpreadOverTheArea) {
   EXPECT_EQ(Owner(0, 0), 1) << "not judged afresh";
 }
 
+TEST_F(StudyBoardTest, TheCoordinatesStayInsideTheBoardWindow) {
+  // Drawn with room around the board: any ink outside its rectangle is a label the window cuts.
+  const CSize size = board->GetBoardSize();
+  constexpr int kRoom = 20;
+  CClientDC screen(board);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, size.cx + 2 * kRoom, size.cy + 2 * kRoom);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, size.cx + 2 * kRoom, size.cy + 2 * kRoom, RGB(255, 255, 255));
+  dc.SetViewportOrg(kRoom, kRoom);
+  board->DrawCoordinates(&dc);
+  dc.SetViewportOrg(0, 0);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < size.cy + 2 * kRoom; ++y) {
+    for (int x = 0; x < size.cx + 2 * kRoom; ++x) {
+      if (dc.GetPixel(x, y) == RGB(255, 255, 255)) continue;
+      const bool in = x >= kRoom && x < kRoom + size.cx && y >= kRoom && y < kRoom + size.cy;
+      ++(in ? inside : outside);
+    }
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0) << "the row numbers and column letters are whole";
+}
+
 TEST_F(StudyBoardTest, StudyActionsMoveTheSeatAndNeverTouchTheLivePosition) {
   EXPECT_EQ(board->GetSeatToMove(), 0);
   Study(2, 0, 3, 3);
