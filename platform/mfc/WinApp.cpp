@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/ControlChannel.h"
 #include "platform/mfc/Document.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/MessageBox.h"
@@ -199,11 +200,16 @@ int AfxWinMain(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", name, error.c_str());
     return 2;
   }
-  CWinApp* app = AfxGetApp();
-  if (!app) return 1;
-  if (!app->InitInstance()) {
-    if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
-    return app->ExitInstance();
+  int code = 1;
+  if (CWinApp* app = AfxGetApp()) {
+    if (app->InitInstance()) {
+      code = app->Run();
+    } else {
+      if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+      code = app->ExitInstance();
+    }
   }
-  return app->Run();
+  // A test's control socket goes with the run, whether it showed a window or only registered.
+  backend::StopControlChannel();
+  return code;
 }

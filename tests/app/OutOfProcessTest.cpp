@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/StartGameInterface.h"
 #include "platform/com/ComApi.h"
@@ -20,12 +23,17 @@ extern char** environ;
 
 namespace {
 
-int RunProgram(std::vector<std::string> args) {
+// Runs the program to its end with this process's environment and `extra` ("NAME=value") on top.
+int RunProgram(std::vector<std::string> args, std::vector<std::string> extra = {}) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (auto& e : extra) env.push_back(e.data());
+  env.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -87,6 +95,20 @@ TEST(OutOfProcessLobby, StartsServesAnswersAndEnds) {
   ::alarm(0);
   ComLocalServer::Instance().Shutdown();
   CoUninitialize();
+}
+
+TEST(OutOfProcessLobby, ARunLeavesNoControlSocketBehind) {
+  TempDir dir;
+  const std::string socket = dir / "control.sock";
+  // A registering run, and one that shows the usage: neither has a window to drive.
+  for (const char* arg : {"-RegServer", "--help"}) {
+    ASSERT_EQ(RunProgram({TAVELO_EXECUTABLE, arg},
+                         {"TAVELO_REGISTRY=" + (dir / "reg"), "XDG_RUNTIME_DIR=" + dir.path(),
+                          "TAVELO_BACKEND=headless", "TAVELO_CONTROL_SOCKET=" + socket}),
+              0)
+        << arg;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(socket))) << arg;
+  }
 }
 
 }  // namespace
