@@ -5,7 +5,8 @@
 //
 //   startup_probe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
 //
-// Prints one line: "first-frame-ms RSS-KB idle-wakeups-per-second PID". A window counts as painted
+// Prints one line: "first-frame-ms RSS-KB main-thread-wakeups-per-second other-threads-wakeups-per-second
+// PID". A window counts as painted
 // once its pixels hold more than a few colours (a window that shows black or one background colour
 // first is not painted yet); the X server's DAMAGE extension reports every change of its pixels, so
 // nothing is polled.
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,7 +29,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace {
 
@@ -52,12 +57,38 @@ bool Painted(Display* d, Window w) {
   const int x0 = std::max(0, -rx), y0 = std::max(0, -ry);
   const int x1 = std::min(a.width, root.width - rx), y1 = std::min(a.height, root.height - ry);
   if (x1 - x0 < 100 || y1 - y0 < 100) return false;
-  XImage* img = XGetImage(d, w, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0), AllPlanes,
-                          ZPixmap);
+  const unsigned width = static_cast<unsigned>(x1 - x0), height = static_cast<unsigned>(y1 - y0);
+  // Read through shared memory where the server offers it: a window of the screen's size is megabytes,
+  // which through the socket would keep the server (and so the program measured) busy for a while.
+  XImage* img = nullptr;
+  static XShmSegmentInfo shm{};
+  static bool shmTried = false;
+  if (!shmTried) {
+    shmTried = true;
+    const size_t bytes = static_cast<size_t>(root.width) * static_cast<size_t>(root.height) * 4;
+    if (XShmQueryExtension(d) && (shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600)) >= 0) {
+      shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+      shmctl(shm.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+      if (shm.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(d, &shm)) shm.shmaddr = nullptr;
+      XSync(d, False);
+    }
+  }
+  bool viaShm = false;
+  if (shm.shmaddr && (a.depth == 24 || a.depth == 32)) {
+    img = XShmCreateImage(d, a.visual, static_cast<unsigned>(a.depth), ZPixmap, shm.shmaddr, &shm, width, height);
+    if (img && XShmGetImage(d, w, img, x0, y0, AllPlanes)) {
+      viaShm = true;
+    } else if (img) {
+      XDestroyImage(img);
+      img = nullptr;
+    }
+  }
+  if (!img) img = XGetImage(d, w, x0, y0, width, height, AllPlanes, ZPixmap);
   if (!img) return false;
   std::set<unsigned long> colours;
   for (int y = 0; y < y1 - y0 && colours.size() < 8; y += 4)
     for (int x = 0; x < x1 - x0 && colours.size() < 8; x += 4) colours.insert(XGetPixel(img, x, y) & 0xFFFFFF);
+  if (viaShm) img->data = nullptr;  // the segment stays for the next look
   XDestroyImage(img);
   return colours.size() >= 8;
 }
@@ -92,25 +123,27 @@ long RssKb(long pid) {
 // Windows come and go while the program starts: errors about vanished ones are expected.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// The times the process's threads have been woken (context switches), all threads together.
-long Wakeups(long pid) {
+// The times each of the process's threads has been woken (its context switches), by thread id.
+std::map<long, long> Wakeups(long pid) {
+  std::map<long, long> counts;
   const std::string dir = "/proc/" + std::to_string(pid) + "/task";
   DIR* tasks = opendir(dir.c_str());
-  if (!tasks) return -1;
-  long total = 0;
+  if (!tasks) return counts;
   while (const dirent* t = readdir(tasks)) {
     if (t->d_name[0] == '.') continue;
     std::FILE* f = std::fopen((dir + "/" + t->d_name + "/status").c_str(), "r");
     if (!f) continue;
     char line[256];
+    long total = 0;
     while (std::fgets(line, sizeof line, f))
       if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0 ||
           std::strncmp(line, "nonvoluntary_ctxt_switches:", 27) == 0)
         total += std::strtol(std::strchr(line, ':') + 1, nullptr, 10);
     std::fclose(f);
+    counts[std::strtol(t->d_name, nullptr, 10)] = total;
   }
   closedir(tasks);
-  return total;
+  return counts;
 }
 
 bool Alive(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0; }
@@ -224,12 +257,19 @@ int main(int argc, char** argv) {
   if (pid <= 0) pid = child;
   usleep(static_cast<useconds_t>(settle) * 1000);
   const long rss = RssKb(pid);
-  // Then left alone: how often it wakes.
-  const long before = Wakeups(pid);
+  // Then left alone: how often its main thread (the one whose id is the process's) and its other
+  // threads wake. A thread that ended meanwhile counts what it did before.
+  const std::map<long, long> before = Wakeups(pid);
   usleep(static_cast<useconds_t>(idle) * 1000);
-  const long after = Wakeups(pid);
-  const double perSecond = before >= 0 && after >= before && idle > 0 ? (after - before) * 1000.0 / idle : -1;
-  std::printf("%.1f %ld %.1f %ld\n", firstFrame, rss, perSecond, pid);
+  const std::map<long, long> after = Wakeups(pid);
+  long mainWakes = 0, otherWakes = 0;
+  for (const auto& [tid, count] : after) {
+    auto it = before.find(tid);
+    const long woke = count - (it == before.end() ? 0 : it->second);
+    (tid == pid ? mainWakes : otherWakes) += std::max(0L, woke);
+  }
+  const double seconds = std::max(idle, 1) / 1000.0;
+  std::printf("%.1f %ld %.1f %.1f %ld\n", firstFrame, rss, mainWakes / seconds, otherWakes / seconds, pid);
   std::fflush(stdout);
   for (Damage g : damages) XDamageDestroy(d, g);
   XCloseDisplay(d);

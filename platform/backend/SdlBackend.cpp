@@ -7,6 +7,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/Backends.h"
@@ -134,6 +136,25 @@ std::vector<ShapeRect> ShapeOf(const ui::TopLevelWindow& t, bool* all) {
   return out;
 }
 
+// Runs the video start. SDL looks for input methods and the screen saver on the session bus; where
+// none runs, the bus library would try to start one through dbus-launch, a program spawned from
+// this large process that rarely exists and never helps (a bus it starts has neither). An address
+// that cannot exist makes SDL do without the bus at once, as it does when that spawn fails. The
+// environment is as it was afterwards, for the programs this one starts.
+template <typename F>
+bool WithoutBusLaunch(F start) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return start();
+  // Without the address, the bus library looks in its usual place before it launches one.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+    return start();
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+  const bool ok = start();
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  return ok;
+}
+
 // One top-level window's SDL window and what was last asked of it.
 struct Native {
   SDL_Window* window = nullptr;
@@ -158,6 +179,7 @@ class SdlBackend : public ui::Backend {
     for (SDL_Cursor* c : m_cursors)
       if (c) SDL_FreeCursor(c);
     if (m_audio) SDL_CloseAudioDevice(m_audio);
+    if (m_audioReleaser.joinable()) m_audioReleaser.join();
     if (m_leader) SDL_DestroyWindow(m_leader);
     SDL_Quit();
   }
@@ -177,7 +199,8 @@ class SdlBackend : public ui::Backend {
       m_error = "DISPLAY is not set";
       return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const bool started = WithoutBusLaunch([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+    if (!started) {
       m_error = SDL_GetError();
       return false;
     }
@@ -202,10 +225,9 @@ class SdlBackend : public ui::Backend {
       m_haveShape = HasShapeExtension(m_display);
     }
     SDL_StartTextInput();
-    // Sound only where a device exists: without one the program is silent and says nothing.
+    // Sound starts with the first sound played (see PlayWave).
     const char* quiet = std::getenv("TAVELO_NO_SOUND");
-    if (!(quiet && *quiet) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-      m_haveAudio = SDL_GetNumAudioDevices(0) > 0;
+    m_noAudio = quiet && *quiet;
     return true;
   }
 
@@ -220,8 +242,14 @@ class SdlBackend : public ui::Backend {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
     // With the X connection to wait on, nothing else needs waking: the loop sleeps until input or
-    // its next timer.
-    return m_fd >= 0 ? -1 : 10;
+    // its next timer, or until a sound device that has gone quiet is to be let go.
+    int wait = m_fd >= 0 ? -1 : 10;
+    if (m_audio) {
+      const Uint64 now = SDL_GetTicks64();
+      const int left = m_audioQuietAt > now ? static_cast<int>(std::min<Uint64>(m_audioQuietAt - now, 60000)) : 0;
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    return wait;
   }
 
   void PumpEvents() override {
@@ -269,6 +297,7 @@ class SdlBackend : public ui::Backend {
   }
 
   void Idle() override {
+    ReleaseQuietAudio();
     std::vector<ui::TopLevelWindow> tops = ui::GetTopLevelWindows();
     // Windows that are gone take their SDL windows with them.
     for (auto it = m_windows.begin(); it != m_windows.end();) {
@@ -341,9 +370,9 @@ class SdlBackend : public ui::Backend {
   }
 
   void PlayWave(const std::vector<std::uint8_t>& wave, bool) override {
-    if (!m_haveAudio) return;
     ui::WaveInfo info;
     if (!ui::ParseWave(wave.data(), wave.size(), &info)) return;
+    if (!StartAudio()) return;
     SDL_AudioFormat format = info.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     if (!m_audio || m_spec.freq != info.sampleRate || m_spec.format != format ||
         m_spec.channels != info.channels) {
@@ -356,13 +385,18 @@ class SdlBackend : public ui::Backend {
       m_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
       if (!m_audio) {
         // Once is enough: the device is not there, the program goes on silently.
-        m_haveAudio = false;
+        m_noAudio = true;
+        StopAudio();
         return;
       }
     }
     SDL_ClearQueuedAudio(m_audio);
     SDL_QueueAudio(m_audio, wave.data() + info.dataOffset, static_cast<Uint32>(info.dataSize));
     SDL_PauseAudioDevice(m_audio, 0);
+    const Uint32 bytesPerSecond =
+        static_cast<Uint32>(info.sampleRate) * static_cast<Uint32>(info.channels) * (info.bitsPerSample / 8u);
+    const Uint64 playMs = bytesPerSecond ? static_cast<Uint64>(info.dataSize) * 1000 / bytesPerSecond : 0;
+    m_audioQuietAt = SDL_GetTicks64() + playMs + kAudioLingerMs;
   }
 
   void StopSound() override {
@@ -389,6 +423,52 @@ class SdlBackend : public ui::Backend {
   }
 
  private:
+  // How long the sound device stays open after a sound has ended, for the next one.
+  static constexpr Uint64 kAudioLingerMs = 5000;
+
+  // Sound only where a device exists: without one the program is silent and says nothing. The
+  // subsystem is started with the first sound, not with the screen: it costs start-up time, and
+  // while it runs its threads wake the program many times a second.
+  bool StartAudio() {
+    if (m_noAudio) return false;
+    if (m_audioStarted) return true;
+    if (m_audioReleaser.joinable()) m_audioReleaser.join();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      m_noAudio = true;
+      return false;
+    }
+    m_audioStarted = true;
+    if (SDL_GetNumAudioDevices(0) <= 0) {
+      m_noAudio = true;
+      StopAudio();
+      return false;
+    }
+    return true;
+  }
+
+  // Lets the subsystem go. Its device-watching thread takes a good part of a second to end, so
+  // it is ended on a thread of its own rather than holding up the windows.
+  void StopAudio() {
+    if (m_audio) SDL_CloseAudioDevice(m_audio);
+    m_audio = 0;
+    m_spec = SDL_AudioSpec{};
+    if (!m_audioStarted) return;
+    m_audioStarted = false;
+    if (m_audioReleaser.joinable()) m_audioReleaser.join();
+    m_audioReleaser = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+  }
+
+  // A device that has played out and stayed quiet for a while is closed.
+  void ReleaseQuietAudio() {
+    if (!m_audio) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < m_audioQuietAt) return;
+    if (SDL_GetQueuedAudioSize(m_audio) > 0)
+      m_audioQuietAt = now + kAudioLingerMs;  // still playing
+    else
+      StopAudio();
+  }
+
   HWND WindowOf(Uint32 id) const {
     auto it = m_byId.find(id);
     return it == m_byId.end() ? nullptr : it->second;
@@ -691,7 +771,10 @@ class SdlBackend : public ui::Backend {
   SIZE m_size{1024, 768};
   RECT m_work{0, 0, 1024, 768};
   int m_fd = -1;
-  bool m_haveAudio = false;
+  bool m_noAudio = false;       // no sound device, or sound turned off
+  bool m_audioStarted = false;  // the audio subsystem runs
+  Uint64 m_audioQuietAt = 0;    // when an open device has been quiet long enough to close
+  std::thread m_audioReleaser;
   std::string m_error;
 };
 
