@@ -627,13 +627,19 @@ class SdlBackend : public ui::Backend {
     bool damaged = damage.right > damage.left;
     if (damaged || full || !n->shown) SyncShape(*n, t);
     if (!n->shown) {
-      // The first frame is in place before the window is mapped: it never shows black.
-      Present(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height}, false);
+      // The first frame is in place before the window is mapped: it never shows black. As the
+      // window's background it shows at once; the window's framebuffer gets it after the mapping,
+      // for the first exposure to show.
+      const RECT all{0, 0, t.surface->width, t.surface->height};
       Prime(*n, *t.surface);
+      if (!n->primed) Present(*n, *t.surface, all, false);
       SDL_ShowWindow(n->window);
       n->shown = true;
       n->minimized = false;
-      SDL_UpdateWindowSurface(n->window);
+      if (n->primed)
+        Present(*n, *t.surface, all, false);
+      else
+        SDL_UpdateWindowSurface(n->window);
     } else if (full) {
       Present(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height}, true);
     } else if (damaged) {
