@@ -1,4 +1,9 @@
 // Device contexts: creation, state, save and restore, origins and clipping.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/gdi/GdiInternal.h"
@@ -72,21 +77,41 @@ void FillSpan(DcObj& dc, int y, int x0, int x1, std::uint32_t pixel) {
 
 bool ReadFileBytes(const std::string& diskPath, std::vector<unsigned char>& out, size_t limit) {
   out.clear();
-  std::FILE* f = std::fopen(diskPath.c_str(), "rb");
-  if (!f) return false;
-  unsigned char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    if (n == 0) break;
-    if (out.size() + n > limit) {
+  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Read in one piece at the size the file has: a buffer grown as it fills would be copied and its
+  // pages touched again at every step (images are megabytes).
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && S_ISREG(st.st_mode)) {
+    if (static_cast<unsigned long long>(st.st_size) > limit)
+      ok = false;
+    else
+      out.resize(static_cast<size_t>(st.st_size));
+  }
+  size_t have = 0;
+  while (ok && have < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    have += static_cast<size_t>(n);
+  }
+  out.resize(have);
+  // Whatever follows (a file that grew, or one that is not a plain file), up to the limit.
+  unsigned char buf[16384];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (out.size() + static_cast<size_t>(n) > limit) {
       ok = false;
       break;
     }
     out.insert(out.end(), buf, buf + n);
   }
-  if (std::ferror(f)) ok = false;
-  std::fclose(f);
+  ::close(fd);
   return ok;
 }
 

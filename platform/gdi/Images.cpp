@@ -1,6 +1,7 @@
 // Bitmaps from image files and bytes, and image files written from surfaces.
 
 #include <string>
+#include <utility>
 
 #include "platform/base/HostPath.h"
 #include "platform/gdi/GdiInternal.h"
@@ -16,7 +17,7 @@ HBITMAP LoadBitmapFromMemory(const void* data, size_t size) {
   std::string error;
   if (!codec::Decode(static_cast<const std::uint8_t*>(data), size, img, error) || img.frames.empty())
     return nullptr;
-  return CreateBitmapFromSurface(img.frames[0]);
+  return CreateBitmapFromSurface(std::move(img.frames[0]));
 }
 
 HBITMAP LoadBitmapFromFile(const char* cp936Path) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -386,9 +387,11 @@ Surface* GetBitmapSurface(HBITMAP bmp) {
   return b ? &b->surface : nullptr;  // the table keeps the object alive while the handle is valid
 }
 
-HBITMAP CreateBitmapFromSurface(const Surface& pixels) {
+HBITMAP CreateBitmapFromSurface(const Surface& pixels) { return CreateBitmapFromSurface(Surface(pixels)); }
+
+HBITMAP CreateBitmapFromSurface(Surface&& pixels) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   auto b = std::make_shared<BitmapObj>();
-  b->surface = pixels;
+  b->surface = std::move(pixels);
   return static_cast<HBITMAP>(Insert(b));
 }

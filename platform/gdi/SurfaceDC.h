@@ -14,8 +14,9 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip);
 
 // The pixels of a bitmap, or null for a stale handle. The pointer stays valid while the bitmap lives.
 Surface* GetBitmapSurface(HBITMAP bmp);
-// A new colour bitmap holding a copy of `pixels`.
+// A new colour bitmap holding a copy of `pixels` (or the pixels themselves, moved in).
 HBITMAP CreateBitmapFromSurface(const Surface& pixels);
+HBITMAP CreateBitmapFromSurface(Surface&& pixels);
 // The surface a DC draws into (its selected bitmap for a memory DC), or null.
 Surface* GetDCSurface(HDC hdc);
 // The DC's device origin in its surface plus its viewport origin: where logical (0, 0) lands.

@@ -7,6 +7,7 @@
 
 #include "GdiTestUtil.h"
 #include "platform/base/WideChar.h"
+#include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/GdiResources.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/ImageCodec.h"
@@ -330,4 +331,22 @@ TEST(GdiResourcesTest, BitmapResourcesWithAndWithoutFileHeader) {
   std::unique_ptr<Bitmap> missing(
       Bitmap::FromResource(nullptr, reinterpret_cast<const WCHAR*>(MAKEINTRESOURCE(9199))));
   EXPECT_NE(missing->GetLastStatus(), Ok);
+}
+
+// Files are read whole in one piece at their size; a file that gives no size (as /proc's do) is read
+// to its end, and one past the limit is refused.
+TEST(ReadFileBytes, WholeFilesFilesOfNoSizeAndTheLimit) {
+  TempDir dir;
+  std::vector<std::uint8_t> big(300 * 1024 + 7);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31);
+  const std::string path = TempFile(dir, "big.bin", big);
+  std::vector<unsigned char> got;
+  ASSERT_TRUE(gdi::ReadFileBytes(path, got, big.size()));
+  EXPECT_TRUE(got == big);
+  EXPECT_FALSE(gdi::ReadFileBytes(path, got, big.size() - 1));
+  EXPECT_FALSE(gdi::ReadFileBytes(dir / "missing.bin", got, 1024));
+  EXPECT_FALSE(gdi::ReadFileBytes(dir.path(), got, 1024));
+  ASSERT_TRUE(gdi::ReadFileBytes("/proc/self/status", got, 1 << 20));
+  EXPECT_NE(std::string(got.begin(), got.end()).find("VmRSS"), std::string::npos);
+  EXPECT_FALSE(gdi::ReadFileBytes("/proc/self/status", got, 8));
 }
