@@ -43,7 +43,11 @@ class AppStart : public ::testing::Test {
     std::filesystem::create_directory(m_dir / "game");
     SetModulePathForTesting((m_dir / "game/tavelo").c_str());
   }
-  void TearDown() override { SetModulePathForTesting(nullptr); }
+  void TearDown() override {
+    SetModulePathForTesting(nullptr);
+    // A test that loads the settings itself must not make the next start's end write them.
+    ForgetSettingsLoaded();
+  }
   BOOL Start(std::vector<std::string> args) {
     args.insert(args.begin(), "tavelo");
     AfxWinInit(args);

@@ -43,6 +43,9 @@ class StartGameTest : public ::testing::Test {
     m_disp.Release();
     EXPECT_EQ(_Module.GetLockCount(), 0);
     GetStartGameHooks() = StartGameHooks();
+    // What the lobby's calls stored (a proxy, the server, the table) must not reach the next test.
+    ResetGlobalValues();
+    DestroyPlayerManager();
   }
   HRESULT Call(DISPID id, std::initializer_list<VARIANT> args) { return InvokeStartGame(m_disp, id, args); }
   CComPtr<IDispatch> m_disp;
