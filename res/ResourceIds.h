@@ -10,8 +10,8 @@ constexpr int IDI_RECORDFILE = 129;
 constexpr int IDB_BOARD_LOOK = 146;   // 18 x 15, loaded by the board look, drawn by nobody
 constexpr int IDB_BOARD_TILE = 212;   // 45 x 37, wood tiles of the study board's background
 constexpr int IDB_BLACK_LARGE = 245;  // 32 x 32 black stone on black (the key colour)
-constexpr int IDB_BLACK_SMALL = 246;  // 26 x 26
-constexpr int IDB_WHITE_SMALL = 248;  // 26 x 26
+constexpr int IDB_BLACK_SMALL = 246;  // 26 x 26 black stone on pure green (the study board's key)
+constexpr int IDB_WHITE_SMALL = 248;  // 26 x 26 white stone on pure green
 constexpr int IDB_WHITE_LARGE = 250;  // 32 x 32
 
 // Splitter bars: between rows and between columns.

@@ -1086,6 +1086,33 @@ TEST_F(StudyBoardTest, TheCoordinatesStayInsideTheBoardWindow) {
   EXPECT_EQ(outside, 0) << "the row numbers and column letters are whole";
 }
 
+TEST_F(StudyBoardTest, AStoneLeavesTheBoardVisibleAroundIt) {
+  // The study board's stones are keyed: the corners of a stone's square show the board.
+  const CSize size = board->GetBoardSize();
+  CClientDC screen(board);
+  auto corners = [&](int x, int y) {
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    board->Draw(&dc);
+    const CPoint c = board->PointToPixel(CBasePoint(SHORT(x), SHORT(y)));
+    std::vector<COLORREF> out;
+    for (int dy : {-10, 10})
+      for (int dx : {-10, 10}) out.push_back(dc.GetPixel(c.x + dx, c.y + dy));
+    dc.SelectObject(old);
+    return out;
+  };
+  for (auto [colour, x, y] : {std::tuple{0, 4, 4}, {1, 12, 12}}) {
+    SCOPED_TRACE(colour);
+    const std::vector<COLORREF> before = corners(x, y);
+    Study(2, SHORT(colour), x, y);
+    ASSERT_NE(Position().GetPieceAt(CBasePoint(SHORT(x), SHORT(y))), nullptr);
+    EXPECT_EQ(corners(x, y), before);
+  }
+}
+
 TEST_F(StudyBoardTest, StudyActionsMoveTheSeatAndNeverTouchTheLivePosition) {
   EXPECT_EQ(board->GetSeatToMove(), 0);
   Study(2, 0, 3, 3);

@@ -377,9 +377,9 @@ Canvas PaintDialogButton(int w, int h, bool hot) {
   return c;
 }
 
-Canvas PaintKeyedStone(int size, bool white) {
+Canvas PaintKeyedStone(int size, bool white, Rgba key) {
   // Drawn over wood so that the anti-aliased rim blends into a board, then the area outside the
-  // stone becomes black, the transparent colour.
+  // stone becomes the transparent colour; no stone pixel is black, which a black key would take.
   Canvas stone = PaintStone(size, white);
   Canvas c(size, size, Rgb(222, 176, 106));
   c.Draw(stone, 0, 0);
@@ -389,7 +389,7 @@ Canvas PaintKeyedStone(int size, bool white) {
       float d = std::hypot(x + 0.5f - n / 2, y + 0.5f - n / 2);
       Rgba& p = c.At(x, y);
       if (d > r + 0.5f) {
-        p = Rgba{0, 0, 0, 1};
+        p = key;
       } else if (p.r + p.g + p.b < 6.0f / 255) {
         p = Rgb(2, 2, 3);
       }

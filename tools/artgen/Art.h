@@ -44,8 +44,9 @@ Canvas PaintDialogFrame(int w, int h);
 Canvas PaintDialogClose(int size, bool hot);
 Canvas PaintDialogButton(int w, int h, bool hot);
 
-// Stones on black (the key colour) with edges blended towards wood, for the colour-keyed looks.
-Canvas PaintKeyedStone(int size, bool white);
+// Stones on a key colour with edges blended towards wood, for the colour-keyed looks: black for the
+// large ones, pure green for the study board's small ones.
+Canvas PaintKeyedStone(int size, bool white, Rgba key);
 Canvas PaintWoodTile(int w, int h);
 Canvas PaintPattern(int w, int h);
 Canvas PaintSplitterBar(int w, int h, bool vertical);

@@ -179,10 +179,11 @@ bool WriteResources(const std::string& cppPath) {
   look.Draw(PaintStone(13, true), 5, 1);
   bitmap(IDB_BOARD_LOOK, look);
   bitmap(IDB_BOARD_TILE, PaintWoodTile(45, 37));
-  bitmap(IDB_BLACK_LARGE, PaintKeyedStone(32, false));
-  bitmap(IDB_WHITE_LARGE, PaintKeyedStone(32, true));
-  bitmap(IDB_BLACK_SMALL, PaintKeyedStone(26, false));
-  bitmap(IDB_WHITE_SMALL, PaintKeyedStone(26, true));
+  // The large stones animate on black; the study board keys its small ones with pure green.
+  bitmap(IDB_BLACK_LARGE, PaintKeyedStone(32, false, Rgb(0, 0, 0)));
+  bitmap(IDB_WHITE_LARGE, PaintKeyedStone(32, true, Rgb(0, 0, 0)));
+  bitmap(IDB_BLACK_SMALL, PaintKeyedStone(26, false, Rgb(0, 255, 0)));
+  bitmap(IDB_WHITE_SMALL, PaintKeyedStone(26, true, Rgb(0, 255, 0)));
   bitmap(IDB_SPLITTER_ROW, PaintSplitterBar(8, 8, false));
   bitmap(IDB_SPLITTER_COL, PaintSplitterBar(8, 8, true));
   bitmap(IDB_DLG_BUTTON, PaintDialogButton(56, 30, false));
