@@ -104,9 +104,13 @@ void TwoWindowFixture::Start(Player& p) {
   ASSERT_TRUE(p.lobby->Started());
 }
 
-bool TwoWindowFixture::LoggedIn(std::uint32_t id) {
+// The window has the server's welcome: it answers the sequence numbers with its first heartbeat.
+bool TwoWindowFixture::Welcomed(std::uint32_t id) {
   auto* s = m_server->SessionOf(id);
-  return s && s->loggedIn;
+  if (!s) return false;
+  for (const auto& f : s->reader.Frames())
+    if (f.type == TYPE_HEARTBEAT) return true;
+  return false;
 }
 
 void TwoWindowFixture::ToBoth(WORD type, const testsupport::Bytes& body) {
@@ -134,7 +138,7 @@ void TwoWindowFixture::OpenBothWindows() {
   ASSERT_TRUE(ReadBmp(std::string(TAVELO_SKIN_ROOT) + "/skin/image/1024/frmback.bmp", &m_back));
   Start(m_black);
   Start(m_white);
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn(m_black.id) && LoggedIn(m_white.id); }, 60000, [&] { Pump(); }))
+  ASSERT_TRUE(WaitFor([&] { return Welcomed(m_black.id) && Welcomed(m_white.id); }, 60000, [&] { Pump(); }))
       << "black: " << ReadFile(m_black.folder + "/lobby.log") << "\nwhite: " << ReadFile(m_white.folder + "/lobby.log");
   for (Player* p : {&m_black, &m_white}) {
     ASSERT_TRUE(p->control.Connect(p->folder + "/control.sock", 30000)) << p->name;

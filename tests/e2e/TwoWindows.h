@@ -51,13 +51,14 @@ class TwoWindowFixture : public ::testing::Test {
   void Pump() { m_loop.RunOnce(10); }
   std::map<std::string, std::string> EnvOf(const Player& p) const;
   void Start(Player& p);
-  bool LoggedIn(std::uint32_t id);
+  bool Welcomed(std::uint32_t id);
   void ToBoth(WORD type, const testsupport::Bytes& body);
   // The server passes every message of this type on to everybody at the desk, the sender included.
   void Relay(WORD type);
   // The server sets the game up: a new game, both ready, the settings (black, seat 0, moves first).
   void ServerPreparesTheGame();
-  // Both lobbies start their game windows, which log in; their windows' places on the screen.
+  // Both lobbies start their game windows, which log in and get the server's welcome; their
+  // windows' places on the screen.
   void OpenBothWindows();
   // Screenshot of one window, after it has handled everything it has.
   Picture Shot(Player& p, const std::string& name);
