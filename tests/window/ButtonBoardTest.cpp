@@ -1337,7 +1337,7 @@ TEST_F(StudyWindowTest, TheStudyButtonListsTheGameAndStepsBothWaysOnItsOwnPositi
   ASSERT_NE(study, nullptr);
   HWND window = study->GetSafeHwnd();
   ASSERT_EQ(ui.FindTopLevel("棋谱研究"), window);
-  ASSERT_TRUE(ui.Screenshot("/tmp/study-window.png"));
+  ASSERT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/study-window.png"));
   CTreeCtrl& tree = study->GetMoveTree();
   const std::vector<CString> texts = TreeTexts(tree);
   ASSERT_EQ(texts.size(), 7u) << "the root and the six moves";
@@ -1442,7 +1442,7 @@ TEST_F(StudyWindowTest, AVariationKeepsTheOldLineAsABreakpointAndCanGoBackToIt) 
   EXPECT_EQ(study->GetBreakpointMap().at(1).size(), 3u) << "row 1 now holds the line that was shown";
   EXPECT_EQ(StudyStoneAt(study, 16, 16), 0);
   EXPECT_EQ(GetDiagram()->GetMoveMap().size(), 6u);
-  EXPECT_TRUE(ui.Screenshot("/tmp/study-breakpoints.png"));
+  EXPECT_TRUE(ui.Screenshot(std::string(TAVELO_TEST_OUTPUT_DIR) + "/study-breakpoints.png"));
 }
 
 TEST_F(StudyWindowTest, BreakpointsDeletingUndoPassAndCounting) {
