@@ -100,11 +100,17 @@ class MagicActionTest : public e2e::TwoWindowFixture {
         20000, [&] { Pump(); });
   }
 
-  // Clicks the middle of what shows a colour in a rectangle of the screen, after a move there.
-  void ClickColour(Player& p, const RECT& area, std::uint32_t colour, const std::string& shot) {
+  // Presses a button that opens the picker (the catalogue's board size), and clicks the action
+  // where the picker shows its ink, after a move there as a hand makes.
+  void Pick(Player& p, POINT button, std::uint32_t ink) {
+    ASSERT_TRUE(p.control.Move(button));
+    ASSERT_TRUE(p.control.Click(button));
+    e2e::ControlClient::Window picker;
+    ASSERT_TRUE(FindWindowOfSize(p, 400, 300, &picker)) << "no picker\n" << Diagnose();
+    const std::string shot = std::string(p.name) + "-picker";
     const Picture pic = Shot(p, shot);
     POINT at{};
-    ASSERT_TRUE(FindColour(pic, area, colour, &at)) << "nothing of that colour in " << shot << ".png";
+    ASSERT_TRUE(FindColour(pic, picker.rect, ink, &at)) << "the picker does not show the action (" << shot << ".png)";
     ASSERT_TRUE(p.control.Move(POINT{at.x - 3, at.y - 3}));
     ASSERT_TRUE(p.control.Move(at));
     ASSERT_TRUE(p.control.Click(at));
@@ -240,11 +246,7 @@ TEST_F(MagicActionTest, AvatarsShowInBothPanelsAndAPickedActionPlaysInBothWindow
   // action without a message.
   const RECT button = Offset(m_skin.Rect("actionbuttonrect"), m_black.client);
   const POINT press{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-  ASSERT_TRUE(m_black.control.Move(press));
-  ASSERT_TRUE(m_black.control.Click(press));
-  e2e::ControlClient::Window picker;
-  ASSERT_TRUE(FindWindowOfSize(m_black, 400, 300, &picker)) << "no picker\n" << Diagnose();
-  ClickColour(m_black, picker.rect, kStarInk, "black-picker");
+  Pick(m_black, press, kStarInk);
   if (HasFatalFailure()) return;
 
   // The action reaches the server as black's, to everybody.
@@ -303,11 +305,7 @@ TEST_F(MagicActionTest, AnActionWithAMessageToAPlayerPlaysAtItsAvatarInBothWindo
   const POINT size = avatarSkin.Pair("avactbtnsize");
   const int width = avatar.right - avatar.left, gap = (width - 5 * size.x) / 6;
   const POINT actions{avatar.left + 3 * size.x + 4 * gap + size.x / 2, avatar.bottom - size.y / 2};
-  ASSERT_TRUE(m_white.control.Move(actions));
-  ASSERT_TRUE(m_white.control.Click(actions));
-  e2e::ControlClient::Window picker;
-  ASSERT_TRUE(FindWindowOfSize(m_white, 400, 300, &picker)) << "no picker\n" << Diagnose();
-  ClickColour(m_white, picker.rect, kFlowerInk, "white-picker");
+  Pick(m_white, actions, kFlowerInk);
   if (HasFatalFailure()) return;
 
   // The composer, with its proposed message; white adds to it and sends.
