@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,14 +183,31 @@ bool SendCopyDataToStarter(std::intptr_t hwnd, std::uintptr_t data, const void* 
   put(8, data, 8);
   put(16, size, 4);
   if (size) std::memcpy(record.data() + kRecordHead, bytes, size);
+  // A starter that has gone (its end closed) makes the write fail with EPIPE and raise SIGPIPE,
+  // which would end this program: the signal is held for the write, and one it raised is taken
+  // back before the old mask returns.
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
   std::size_t done = 0;
+  bool sent = true;
   while (done < record.size()) {
     const ssize_t n = ::write(fd, record.data() + done, record.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n < 0 && errno == EPIPE) {
+        const timespec now{};
+        while (::sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+      }
+      sent = false;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return sent;
 }
 
 int RunningWinExecPrograms() { return static_cast<int>(Children().size()); }

@@ -21,7 +21,8 @@ UINT WinExec(LPCSTR commandLine, UINT showCmd);
 std::vector<std::string> SplitWinExecCommandLine(const char* commandLine);
 
 // In the started program: sends one WM_COPYDATA record for window `hwnd` (the number the starter
-// passed) to the starter. False when there is no channel (not started by WinExec) or it is closed.
+// passed) to the starter. False when there is no channel (not started by WinExec) or it is closed
+// (the starter has gone: no SIGPIPE ends the program).
 bool SendCopyDataToStarter(std::intptr_t hwnd, std::uintptr_t data, const void* bytes, std::size_t size);
 
 // The number of programs started by WinExec that have not been reaped yet.
