@@ -1,7 +1,7 @@
 // scripts/run in a real window: under an X display (CI runs it in Xvfb) the script builds, starts
 // the stand-in lobby with the local table, and the game window appears. The test takes screenshots
-// of the display until the window shows the board's grid and both player panels, or gives up; then
-// the player picks a magic action, which plays over the board.
+// of the display until the window shows the board's grid and both player panels, or gives up; both
+// panels show their avatars, and the player picks a magic action, which plays over the board.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +35,10 @@ bool GrabDisplay(Display* display, e2e::Picture* out) {
   return true;
 }
 
-// The star action's ink as the art generator's GIFs hold it (the web palette).
+// Colours of the art generator's GIFs (the web palette): the default avatars' clothes and the star
+// action's ink.
+constexpr std::uint32_t kFemaleCloth = 0xCC6699;
+constexpr std::uint32_t kMaleCloth = 0x336699;
 constexpr std::uint32_t kStarInk = 0xFFCC33;
 
 int Luminance(std::uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; }
@@ -135,6 +138,20 @@ TEST_F(RunSmokeTest, ScriptOpensTheGameWindowWithBoardAndBothPanels) {
                      << ", top panel " << top << ", bottom panel " << bottom << "\n"
                      << e2e::ReadFile(dir / "run.log");
   EXPECT_TRUE(run.Running()) << e2e::ReadFile(dir / "run.log");
+
+  // Both panels show their player's avatar: the default of each sex, the woman's at the top.
+  auto cloth = [&](const char* key, std::uint32_t colour) {
+    const RECT r = m_skin.Rect(key);
+    return e2e::CountNear(shot, RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y},
+                          colour) > 200;
+  };
+  EXPECT_TRUE(e2e::WaitFor(
+      [&] {
+        return GrabDisplay(m_display, &shot) && cloth("topshowrect", kFemaleCloth) &&
+               cloth("bottomshowrect", kMaleCloth);
+      },
+      60000))
+      << "the avatars do not show in both panels (smoke-display.png)";
 
   // The player presses the action button and picks the star where the picker shows it, above the
   // button; the local table plays it at once, over the board, in a window of the show program.
