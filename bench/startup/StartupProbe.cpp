@@ -6,7 +6,9 @@
 //   startup_probe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
 //
 // Prints one line: "first-frame-ms RSS-KB main-thread-wakeups-per-second other-threads-wakeups-per-second
-// PID". A window counts as painted
+// painted-when-first-seen PID", the last but one 1 when the window showed its painted frame the first
+// time it was seen on the screen (no black or blank frame before it), else 0. Wake-ups are the times
+// a thread went to sleep and was woken (voluntary context switches), not the times it was preempted. A window counts as painted
 // once its pixels hold more than a few colours (a window that shows black or one background colour
 // first is not painted yet); the X server's DAMAGE extension reports every change of its pixels, so
 // nothing is polled.
@@ -42,12 +44,14 @@ double NowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// Whether the window is a large one showing a painted frame: a sampled grid of its pixels has many
-// colours.
-bool Painted(Display* d, Window w) {
+enum class Look { NotAWindowToWatch, Unpainted, Painted };
+
+// Whether the window is a large one on the screen, and then whether it shows a painted frame: a
+// sampled grid of its pixels has many colours.
+Look LookAt(Display* d, Window w) {
   XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-  if (a.width < 100 || a.height < 100) return false;  // not a program's main window
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return Look::NotAWindowToWatch;
+  if (a.width < 100 || a.height < 100) return Look::NotAWindowToWatch;  // not a program's main window
   // Only the part on the screen can be read (a window may reach past its edges).
   XWindowAttributes root;
   XGetWindowAttributes(d, a.root, &root);
@@ -56,7 +60,7 @@ bool Painted(Display* d, Window w) {
   XTranslateCoordinates(d, w, a.root, 0, 0, &rx, &ry, &child);
   const int x0 = std::max(0, -rx), y0 = std::max(0, -ry);
   const int x1 = std::min(a.width, root.width - rx), y1 = std::min(a.height, root.height - ry);
-  if (x1 - x0 < 100 || y1 - y0 < 100) return false;
+  if (x1 - x0 < 100 || y1 - y0 < 100) return Look::NotAWindowToWatch;
   const unsigned width = static_cast<unsigned>(x1 - x0), height = static_cast<unsigned>(y1 - y0);
   // Read through shared memory where the server offers it: a window of the screen's size is megabytes,
   // which through the socket would keep the server (and so the program measured) busy for a while.
@@ -84,13 +88,13 @@ bool Painted(Display* d, Window w) {
     }
   }
   if (!img) img = XGetImage(d, w, x0, y0, width, height, AllPlanes, ZPixmap);
-  if (!img) return false;
+  if (!img) return Look::NotAWindowToWatch;
   std::set<unsigned long> colours;
   for (int y = 0; y < y1 - y0 && colours.size() < 8; y += 4)
     for (int x = 0; x < x1 - x0 && colours.size() < 8; x += 4) colours.insert(XGetPixel(img, x, y) & 0xFFFFFF);
   if (viaShm) img->data = nullptr;  // the segment stays for the next look
   XDestroyImage(img);
-  return colours.size() >= 8;
+  return colours.size() >= 8 ? Look::Painted : Look::Unpainted;
 }
 
 long WindowPid(Display* d, Window w) {
@@ -123,7 +127,7 @@ long RssKb(long pid) {
 // Windows come and go while the program starts: errors about vanished ones are expected.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// The times each of the process's threads has been woken (its context switches), by thread id.
+// The times each of the process's threads has been woken after sleeping, by thread id.
 std::map<long, long> Wakeups(long pid) {
   std::map<long, long> counts;
   const std::string dir = "/proc/" + std::to_string(pid) + "/task";
@@ -136,8 +140,7 @@ std::map<long, long> Wakeups(long pid) {
     char line[256];
     long total = 0;
     while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0 ||
-          std::strncmp(line, "nonvoluntary_ctxt_switches:", 27) == 0)
+      if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0)
         total += std::strtol(std::strchr(line, ':') + 1, nullptr, 10);
     std::fclose(f);
     counts[std::strtol(t->d_name, nullptr, 10)] = total;
@@ -215,8 +218,15 @@ int main(int argc, char** argv) {
   std::vector<Damage> damages;
   Window painted = 0;
   double firstFrame = -1;
+  // The first look at each large window on the screen: whether it was painted already, or showed
+  // black (or one colour) first.
+  std::map<Window, bool> firstLook;
   auto consider = [&](Window w) {
-    if (painted || !Painted(d, w)) return;
+    if (painted) return;
+    const Look look = LookAt(d, w);
+    if (look == Look::NotAWindowToWatch) return;
+    firstLook.emplace(w, look == Look::Painted);
+    if (look != Look::Painted) return;
     painted = w;
     firstFrame = NowMs() - start;
   };
@@ -269,7 +279,8 @@ int main(int argc, char** argv) {
     (tid == pid ? mainWakes : otherWakes) += std::max(0L, woke);
   }
   const double seconds = std::max(idle, 1) / 1000.0;
-  std::printf("%.1f %ld %.1f %.1f %ld\n", firstFrame, rss, mainWakes / seconds, otherWakes / seconds, pid);
+  std::printf("%.1f %ld %.1f %.1f %d %ld\n", firstFrame, rss, mainWakes / seconds, otherWakes / seconds,
+              firstLook[painted] ? 1 : 0, pid);
   std::fflush(stdout);
   for (Damage g : damages) XDamageDestroy(d, g);
   XCloseDisplay(d);
