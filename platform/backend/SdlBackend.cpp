@@ -7,9 +7,12 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <errno.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/XScreen.h"
 #include "platform/backend/XShape.h"
 #include "platform/base/Cp936.h"
 #include "platform/gdi/Region.h"
@@ -194,11 +198,6 @@ class SdlBackend : public ui::Backend {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The X11 driver only: another would run the windows where nobody sees them.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-      m_error = "DISPLAY is not set";
-      return false;
-    }
     const bool started = WithoutBusLaunch([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
     if (!started) {
       m_error = SDL_GetError();
@@ -455,7 +454,10 @@ class SdlBackend : public ui::Backend {
     if (!m_audioStarted) return;
     m_audioStarted = false;
     if (m_audioReleaser.joinable()) m_audioReleaser.join();
-    m_audioReleaser = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    m_audioReleaser = std::thread([] {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL_TLSCleanup();
+    });
   }
 
   // A device that has played out and stayed quiet for a while is closed.
@@ -784,15 +786,109 @@ class SdlBackend : public ui::Backend {
   std::string m_error;
 };
 
+// The sdl backend while SDL starts on a thread of its own: most of that start is spent with the X
+// server, the input method's tables and the keyboard, and none of it is needed before the first
+// question about the screen or the first window to show. Meanwhile the program registers itself and
+// answers its lobby, and builds its windows. Every call that needs SDL waits for the start; the
+// loop's own calls (input, waiting) do not, as long as no window is to be shown.
+class StartingSdlBackend : public ui::Backend {
+ public:
+  // `screen`: the screen's size as the display gave it beforehand, or 0 by 0 when that has to wait.
+  explicit StartingSdlBackend(SIZE screen)
+      : m_backend(std::make_unique<SdlBackend>()), m_caller(std::this_thread::get_id()), m_screen(screen) {
+    // SDL sets the program's locale for a while as it opens the input method; this thread keeps
+    // its own meanwhile.
+    m_ownLocale = duplocale(LC_GLOBAL_LOCALE);
+    if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
+    m_thread = std::thread([this] {
+      m_started = m_backend->Start();
+      SDL_TLSCleanup();  // SDL's data for this thread (its error text), which would outlive it
+      m_done = true;
+    });
+  }
+  ~StartingSdlBackend() override {
+    if (m_thread.joinable()) m_thread.join();
+    EndOwnLocale();
+  }
+
+  const char* Name() const override { return "sdl"; }
+  // Windows are laid out on the screen's size before SDL is done (a frame asks for it as it is made).
+  SIZE ScreenSize() const override {
+    return !Settled() && m_screen.cx > 0 ? m_screen : Ready().ScreenSize();
+  }
+  RECT WorkArea() const override { return Ready().WorkArea(); }
+  int EventFd() const override { return Settled() ? Ready().EventFd() : -1; }
+  int MaxWaitMs() const override { return Settled() ? Ready().MaxWaitMs() : -1; }
+  void PumpEvents() override {
+    if (Settled()) Ready().PumpEvents();
+  }
+  void Idle() override {
+    if (!Settled()) {
+      std::vector<ui::TopLevelWindow> tops = ui::GetTopLevelWindows();
+      if (std::none_of(tops.begin(), tops.end(), [](const ui::TopLevelWindow& t) { return t.visible; })) return;
+    }
+    Ready().Idle();
+  }
+  bool BeginWindowMove(HWND hwnd) override { return Ready().BeginWindowMove(hwnd); }
+  void PlayWave(const std::vector<std::uint8_t>& wave, bool loop) override { Ready().PlayWave(wave, loop); }
+  void StopSound() override { Ready().StopSound(); }
+  void SetCursorShape(HCURSOR cursor) override { Ready().SetCursorShape(cursor); }
+
+ private:
+  bool Settled() const { return !m_thread.joinable() || m_done; }
+
+  // The started backend. A start that fails this late (the display answered a moment before) ends
+  // the program as a failed start does.
+  SdlBackend& Ready() const {
+    if (m_thread.joinable()) {
+      m_thread.join();
+      EndOwnLocale();
+      if (!m_started) {
+        std::fprintf(stderr, "%s: the sdl backend cannot open the display: %s\n", program_invocation_short_name,
+                     m_backend->Error().c_str());
+        std::fflush(stderr);
+        std::_Exit(2);
+      }
+    }
+    return *m_backend;
+  }
+
+  void EndOwnLocale() const {
+    if (!m_ownLocale || std::this_thread::get_id() != m_caller) return;
+    uselocale(m_callerLocale);
+    freelocale(m_ownLocale);
+    m_ownLocale = nullptr;
+  }
+
+  std::unique_ptr<SdlBackend> m_backend;
+  mutable std::thread m_thread;
+  std::atomic<bool> m_done{false};
+  bool m_started = false;
+  std::thread::id m_caller;
+  mutable locale_t m_ownLocale = nullptr;
+  locale_t m_callerLocale = nullptr;
+  SIZE m_screen;
+};
+
 }  // namespace
 
 std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error) {
-  auto b = std::make_unique<SdlBackend>();
-  if (!b->Start()) {
-    if (error) *error = b->Error();
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (error) *error = "DISPLAY is not set";
     return nullptr;
   }
-  return b;
+  // Whether the display answers is known at once, and with one monitor, its size, the one SDL's
+  // first display has; the rest of the start goes on beside the program.
+  Display* probe = XOpenDisplay(display);
+  if (!probe) {
+    if (error) *error = std::string("the X display ") + display + " does not answer";
+    return nullptr;
+  }
+  int width = 0, height = 0;
+  const SIZE screen = SingleMonitorSize(probe, &width, &height) ? SIZE{width, height} : SIZE{0, 0};
+  XCloseDisplay(probe);
+  return std::make_unique<StartingSdlBackend>(screen);
 }
 
 }  // namespace backend

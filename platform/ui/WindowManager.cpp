@@ -1156,18 +1156,21 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
 // ---- metrics ----
 
 int GetSystemMetrics(int index) {
-  SIZE screen{1024, 768};
-  if (ui::Backend* b = ui::GetBackend()) screen = b->ScreenSize();
+  // The screen's size only for the metrics that are made of it: the backend may still be starting.
+  const auto screen = [] {
+    ui::Backend* b = ui::GetBackend();
+    return b ? b->ScreenSize() : SIZE{1024, 768};
+  };
   switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
     case SM_CXMAXIMIZED:
-      return screen.cx;
+      return screen().cx;
     case SM_CYSCREEN:
     case SM_CYMAXIMIZED:
-      return screen.cy;
+      return screen().cy;
     case SM_CYFULLSCREEN:
-      return screen.cy - 19;
+      return screen().cy - 19;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return 16;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/XScreen.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/User.h"
@@ -328,6 +329,19 @@ TEST_F(SdlSmoke, EachTopLevelWindowIsAnXWindowOfItsOwnSizeAndNoOpenGlIsLoaded) {
   }
   DestroyWindow(w);
   EXPECT_TRUE(Pump(3000, [] { return Find("smoke frame") == 0; }));
+}
+
+// SDL starts beside the program; windows made meanwhile are laid out on the size the display gives
+// for its one monitor, which must be the size SDL then finds.
+TEST_F(SdlSmoke, TheScreenSizeGivenBeforeSdlIsDoneIsTheOneItFinds) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(backend::SingleMonitorSize(g_x, &width, &height));
+  EXPECT_EQ(width, DisplayWidth(g_x, DefaultScreen(g_x)));
+  EXPECT_EQ(height, DisplayHeight(g_x, DefaultScreen(g_x)));
+  g_backend->WorkArea();  // waits for the start
+  const SIZE screen = g_backend->ScreenSize();
+  EXPECT_EQ(screen.cx, width);
+  EXPECT_EQ(screen.cy, height);
 }
 
 TEST_F(SdlSmoke, ACaptionDragMovesTheWindowAndTheNextClickStillCounts) {
