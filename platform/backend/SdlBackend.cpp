@@ -1,8 +1,9 @@
 // The sdl backend: every top-level window in a borderless SDL2 window of its own, at its place and
-// size on the real screen, presented from its surface through the window's framebuffer (shared
-// memory with the X server, no renderer, no OpenGL). The window manager's part (moving, iconifying,
-// focus, stacking, the taskbar) stays with the desktop's window manager; what it does comes back to
-// the window manager here as input. On X11 the loop sleeps in poll() on the X connection.
+// size on the real screen, presented from its surface straight to the X window (no renderer, no
+// OpenGL, no second copy of its pixels in a framebuffer). The window manager's part (moving,
+// iconifying, focus, stacking, the taskbar) stays with the desktop's window manager; what it does
+// comes back to the window manager here as input. On X11 the loop sleeps in poll() on the X
+// connection.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -174,6 +175,9 @@ struct Native {
   HICON icon = nullptr;
   bool hasShape = false;
   std::vector<ShapeRect> shape;
+  bool direct = false;  // the X window's visual takes the surface's pixels (0x00RRGGBB in 32 bits)
+  Visual* visual = nullptr;
+  int depth = 0;
 };
 
 class SdlBackend : public ui::Backend {
@@ -500,7 +504,12 @@ class SdlBackend : public ui::Backend {
           XSetWindowBackgroundPixmap(m_display, n->xwindow, None);
           n->primed = false;
         }
-        SDL_UpdateWindowSurface(n->window);
+        if (n->direct) {
+          for (const ui::TopLevelWindow& t : ui::GetTopLevelWindows())
+            if (t.hwnd == h && t.surface) Show(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height});
+        } else {
+          SDL_UpdateWindowSurface(n->window);
+        }
         break;
       case SDL_WINDOWEVENT_MOVED:
         if (e.data1 != n->asked.left || e.data2 != n->asked.top) {
@@ -579,6 +588,14 @@ class SdlBackend : public ui::Backend {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11) n.xwindow = info.info.x11.window;
+    XWindowAttributes a;
+    n.direct = m_display && n.xwindow && XGetWindowAttributes(m_display, n.xwindow, &a) &&
+               (a.depth == 24 || a.depth == 32) && a.visual && a.visual->red_mask == 0xFF0000 &&
+               a.visual->green_mask == 0xFF00 && a.visual->blue_mask == 0xFF;
+    if (n.direct) {
+      n.visual = a.visual;
+      n.depth = a.depth;
+    }
     m_byId[n.id] = t.hwnd;
     return &(m_windows[t.hwnd] = n);
   }
@@ -628,24 +645,23 @@ class SdlBackend : public ui::Backend {
     RECT damage = ui::TakeSurfaceDamage(t.hwnd);
     bool damaged = damage.right > damage.left;
     if (damaged || full || !n->shown) SyncShape(*n, t);
+    const RECT all{0, 0, t.surface->width, t.surface->height};
     if (!n->shown) {
       // The first frame is in place before the window is mapped: it never shows black. As the
-      // window's background it shows at once; the window's framebuffer gets it after the mapping,
-      // for the first exposure to show.
-      const RECT all{0, 0, t.surface->width, t.surface->height};
+      // window's background it shows at once, and the first exposure shows it again.
       Prime(*n, *t.surface);
-      if (!n->primed) Present(*n, *t.surface, all, false);
+      if (!n->primed) CopyToFramebuffer(*n, *t.surface, all);
       SDL_ShowWindow(n->window);
       n->shown = true;
       n->minimized = false;
-      if (n->primed)
-        Present(*n, *t.surface, all, false);
-      else
+      if (!n->primed)
         SDL_UpdateWindowSurface(n->window);
+      else if (!n->direct)
+        CopyToFramebuffer(*n, *t.surface, all);
     } else if (full) {
-      Present(*n, *t.surface, RECT{0, 0, t.surface->width, t.surface->height}, true);
+      Show(*n, *t.surface, all);
     } else if (damaged) {
-      Present(*n, *t.surface, damage, true);
+      Show(*n, *t.surface, damage);
     }
     if (t.minimized != n->minimized) {
       n->minimized = t.minimized;
@@ -656,15 +672,32 @@ class SdlBackend : public ui::Backend {
     }
   }
 
-  // Copies a part of the surface into the window's framebuffer and, when asked, shows it.
-  void Present(Native& n, const Surface& s, RECT r, bool update) {
+  // Shows a part of the surface in the window. Straight from the surface where the window's visual
+  // takes its pixels, else through SDL's framebuffer for the window, which would be one more copy of
+  // the window's pixels, kept in shared memory.
+  void Show(Native& n, const Surface& s, const RECT& r) {
+    if (n.direct) {
+      const RECT part{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>(r.right, s.width),
+                      std::min<LONG>(r.bottom, s.height)};
+      if (part.right <= part.left || part.bottom <= part.top) return;
+      PutPixels(n, n.xwindow, s, part);
+      XFlush(m_display);
+      return;
+    }
+    SDL_Rect rect;
+    if (CopyToFramebuffer(n, s, r, &rect)) SDL_UpdateWindowSurfaceRects(n.window, &rect, 1);
+  }
+
+  // Copies a part of the surface into SDL's framebuffer of the window; false when nothing of it is
+  // in the window.
+  bool CopyToFramebuffer(Native& n, const Surface& s, RECT r, SDL_Rect* copied = nullptr) {
     SDL_Surface* ws = SDL_GetWindowSurface(n.window);
-    if (!ws) return;
+    if (!ws) return false;
     r.left = std::max(0L, static_cast<long>(r.left));
     r.top = std::max(0L, static_cast<long>(r.top));
     r.right = std::min<long>(r.right, std::min(s.width, ws->w));
     r.bottom = std::min<long>(r.bottom, std::min(s.height, ws->h));
-    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (r.right <= r.left || r.bottom <= r.top) return false;
     SDL_Rect rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
                   static_cast<int>(r.bottom - r.top)};
     Uint32 f = ws->format->format;
@@ -678,39 +711,39 @@ class SdlBackend : public ui::Backend {
       SDL_Surface* src =
           SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(s.pixels.data()), s.width, s.height,
                                              32, s.width * 4, SDL_PIXELFORMAT_ARGB8888);
-      if (!src) return;
+      if (!src) return false;
       SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
       SDL_Rect dst = rect;
       SDL_BlitSurface(src, &rect, ws, &dst);
       SDL_FreeSurface(src);
     }
-    if (update) SDL_UpdateWindowSurfaceRects(n.window, &rect, 1);
+    if (copied) *copied = rect;
+    return true;
+  }
+
+  // Sends a part of the surface to the window or one of its pixmaps, at the same place.
+  void PutPixels(const Native& n, Drawable to, const Surface& s, const RECT& r) {
+    XImage* image = XCreateImage(m_display, n.visual, static_cast<unsigned>(n.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.pixels.data())),
+                                 static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
+    if (!image) return;
+    GC gc = XCreateGC(m_display, to, 0, nullptr);
+    XPutImage(m_display, to, gc, image, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.left),
+              static_cast<int>(r.top), static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+    XFreeGC(m_display, gc);
+    image->data = nullptr;  // ours, not Xlib's
+    image->f.destroy_image(image);
   }
 
   // Makes the frame the X window's background, which the server shows the moment it maps it.
   void Prime(Native& n, const Surface& s) {
-    if (!m_display || !n.xwindow) return;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(m_display, n.xwindow, &a) || (a.depth != 24 && a.depth != 32) || !a.visual ||
-        a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
-      return;
+    if (!n.direct) return;
     Pixmap pm = XCreatePixmap(m_display, n.xwindow, static_cast<unsigned>(s.width),
-                              static_cast<unsigned>(s.height), static_cast<unsigned>(a.depth));
-    XImage* image =
-        XCreateImage(m_display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0,
-                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.pixels.data())),
-                     static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
-    if (image) {
-      GC gc = XCreateGC(m_display, pm, 0, nullptr);
-      XPutImage(m_display, pm, gc, image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
-                static_cast<unsigned>(s.height));
-      XFreeGC(m_display, gc);
-      image->data = nullptr;  // ours, not Xlib's
-      image->f.destroy_image(image);
-      XSetWindowBackgroundPixmap(m_display, n.xwindow, pm);
-      n.primed = true;
-    }
-    XFreePixmap(m_display, pm);
+                              static_cast<unsigned>(s.height), static_cast<unsigned>(n.depth));
+    PutPixels(n, pm, s, RECT{0, 0, s.width, s.height});
+    XSetWindowBackgroundPixmap(m_display, n.xwindow, pm);
+    XFreePixmap(m_display, pm);  // the window holds it while it is the background
+    n.primed = true;
   }
 
   void SyncShape(Native& n, const ui::TopLevelWindow& t) {
