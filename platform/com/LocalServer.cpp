@@ -977,7 +977,13 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     std::string embedding = "-Embedding";
     char* argv[] = {program.data(), embedding.data(), nullptr};
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return nullptr;
+    // The server gets the standard descriptors only, none of our sockets.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return nullptr;
     m_spawned.push_back(pid);
     // Real time even under a test's virtual clock: the other process does not follow it.
     const SteadyClock clock;

@@ -153,6 +153,8 @@ UINT WinExec(LPCSTR commandLine, UINT) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kChannelFd);
+  // Nothing else of ours (sockets, log files opened without close-on-exec) reaches the program.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kChannelFd + 1);
   pid_t pid = 0;
   const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
