@@ -44,6 +44,24 @@ double NowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
+// A shared segment of the screen's size to read windows into, made before the program starts.
+XShmSegmentInfo g_shm{};
+
+void AttachShm(Display* d) {
+  const Screen* screen = DefaultScreenOfDisplay(d);
+  const size_t bytes = static_cast<size_t>(screen->width) * static_cast<size_t>(screen->height) * 4;
+  if (!XShmQueryExtension(d) || (g_shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600)) < 0) return;
+  g_shm.shmaddr = static_cast<char*>(shmat(g_shm.shmid, nullptr, 0));
+  shmctl(g_shm.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+  if (g_shm.shmaddr == reinterpret_cast<char*>(-1)) {
+    g_shm.shmaddr = nullptr;
+    return;
+  }
+  std::memset(g_shm.shmaddr, 0, bytes);  // its pages exist before the first look
+  if (!XShmAttach(d, &g_shm)) g_shm.shmaddr = nullptr;
+  XSync(d, False);
+}
+
 enum class Look { NotAWindowToWatch, Unpainted, Painted };
 
 // Whether the window is a large one on the screen, and then whether it shows a painted frame: a
@@ -65,18 +83,7 @@ Look LookAt(Display* d, Window w) {
   // Read through shared memory where the server offers it: a window of the screen's size is megabytes,
   // which through the socket would keep the server (and so the program measured) busy for a while.
   XImage* img = nullptr;
-  static XShmSegmentInfo shm{};
-  static bool shmTried = false;
-  if (!shmTried) {
-    shmTried = true;
-    const size_t bytes = static_cast<size_t>(root.width) * static_cast<size_t>(root.height) * 4;
-    if (XShmQueryExtension(d) && (shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600)) >= 0) {
-      shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-      shmctl(shm.shmid, IPC_RMID, nullptr);  // freed once both sides let go
-      if (shm.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(d, &shm)) shm.shmaddr = nullptr;
-      XSync(d, False);
-    }
-  }
+  XShmSegmentInfo& shm = g_shm;
   bool viaShm = false;
   if (shm.shmaddr && (a.depth == 24 || a.depth == 32)) {
     img = XShmCreateImage(d, a.visual, static_cast<unsigned>(a.depth), ZPixmap, shm.shmaddr, &shm, width, height);
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   XSetErrorHandler(IgnoreErrors);
+  AttachShm(d);
   const Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -826,14 +827,19 @@ class SdlBackend : public ui::Backend {
 // loop's own calls (input, waiting) do not, as long as no window is to be shown.
 class StartingSdlBackend : public ui::Backend {
  public:
-  // `screen`: the screen's size as the display gave it beforehand, or 0 by 0 when that has to wait.
-  explicit StartingSdlBackend(SIZE screen)
-      : m_backend(std::make_unique<SdlBackend>()), m_caller(std::this_thread::get_id()), m_screen(screen) {
+  // `probe`: a connection to the display, which this object closes once it has asked it for the
+  // screen's size.
+  explicit StartingSdlBackend(Display* probe)
+      : m_backend(std::make_unique<SdlBackend>()), m_caller(std::this_thread::get_id()) {
     // SDL sets the program's locale for a while as it opens the input method; this thread keeps
     // its own meanwhile.
     m_ownLocale = duplocale(LC_GLOBAL_LOCALE);
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
-    m_thread = std::thread([this] {
+    m_screen = m_screenAsked.get_future();
+    m_thread = std::thread([this, probe] {
+      int width = 0, height = 0;
+      m_screenAsked.set_value(SingleMonitorSize(probe, &width, &height) ? SIZE{width, height} : SIZE{0, 0});
+      XCloseDisplay(probe);
       m_started = m_backend->Start();
       SDL_TLSCleanup();  // SDL's data for this thread (its error text), which would outlive it
       m_done = true;
@@ -847,7 +853,11 @@ class StartingSdlBackend : public ui::Backend {
   const char* Name() const override { return "sdl"; }
   // Windows are laid out on the screen's size before SDL is done (a frame asks for it as it is made).
   SIZE ScreenSize() const override {
-    return !Settled() && m_screen.cx > 0 ? m_screen : Ready().ScreenSize();
+    if (!Settled()) {
+      const SIZE screen = m_screen.get();
+      if (screen.cx > 0) return screen;
+    }
+    return Ready().ScreenSize();
   }
   RECT WorkArea() const override { return Ready().WorkArea(); }
   int EventFd() const override { return Settled() ? Ready().EventFd() : -1; }
@@ -900,7 +910,9 @@ class StartingSdlBackend : public ui::Backend {
   std::thread::id m_caller;
   mutable locale_t m_ownLocale = nullptr;
   locale_t m_callerLocale = nullptr;
-  SIZE m_screen;
+  // The screen's size as the display gives it for its one monitor, or 0 by 0 (that has to wait).
+  std::promise<SIZE> m_screenAsked;
+  std::shared_future<SIZE> m_screen;
 };
 
 }  // namespace
@@ -911,17 +923,14 @@ std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error) {
     if (error) *error = "DISPLAY is not set";
     return nullptr;
   }
-  // Whether the display answers is known at once, and with one monitor, its size, the one SDL's
-  // first display has; the rest of the start goes on beside the program.
+  // Whether the display answers is known at once; the rest of the start goes on beside the program,
+  // beginning with the size of its monitor when it has one, which is the size of SDL's first display.
   Display* probe = XOpenDisplay(display);
   if (!probe) {
     if (error) *error = std::string("the X display ") + display + " does not answer";
     return nullptr;
   }
-  int width = 0, height = 0;
-  const SIZE screen = SingleMonitorSize(probe, &width, &height) ? SIZE{width, height} : SIZE{0, 0};
-  XCloseDisplay(probe);
-  return std::make_unique<StartingSdlBackend>(screen);
+  return std::make_unique<StartingSdlBackend>(probe);
 }
 
 }  // namespace backend
