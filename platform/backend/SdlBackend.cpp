@@ -4,8 +4,6 @@
 // iconifying, focus, stacking, the taskbar) stays with the desktop's window manager; what it does
 // comes back to the window manager here as input. On X11 the loop sleeps in poll() on the X
 // connection.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <errno.h>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/SdlApi.h"
 #include "platform/backend/XScreen.h"
 #include "platform/backend/XShape.h"
 #include "platform/base/Cp936.h"
@@ -184,6 +183,7 @@ struct Native {
 class SdlBackend : public ui::Backend {
  public:
   ~SdlBackend() override {
+    if (!m_loaded) return;
     for (auto& [h, n] : m_windows) SDL_DestroyWindow(n.window);
     for (SDL_Cursor* c : m_cursors)
       if (c) SDL_FreeCursor(c);
@@ -194,6 +194,8 @@ class SdlBackend : public ui::Backend {
   }
 
   bool Start() {
+    if (!LoadSdl(&m_error)) return false;
+    m_loaded = true;
     // Window surfaces are presented by the X server itself: no renderer, so no OpenGL is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click that focuses a window is a click too (a message box's button after a click elsewhere).
@@ -236,6 +238,7 @@ class SdlBackend : public ui::Backend {
   }
 
   const std::string& Error() const { return m_error; }
+  bool Loaded() const { return m_loaded; }
 
   const char* Name() const override { return "sdl"; }
   SIZE ScreenSize() const override { return m_size; }
@@ -813,6 +816,7 @@ class SdlBackend : public ui::Backend {
   SIZE m_size{1024, 768};
   RECT m_work{0, 0, 1024, 768};
   int m_fd = -1;
+  bool m_loaded = false;        // SDL is loaded
   bool m_noAudio = false;       // no sound device, or sound turned off
   bool m_audioStarted = false;  // the audio subsystem runs
   Uint64 m_audioQuietAt = 0;    // when an open device has been quiet long enough to close
@@ -837,11 +841,11 @@ class StartingSdlBackend : public ui::Backend {
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
     m_screen = m_screenAsked.get_future();
     m_thread = std::thread([this, probe] {
-      int width = 0, height = 0;
-      m_screenAsked.set_value(SingleMonitorSize(probe, &width, &height) ? SIZE{width, height} : SIZE{0, 0});
+      MonitorArea area;
+      m_screenAsked.set_value(SingleMonitor(probe, &area) ? area : MonitorArea{});
       XCloseDisplay(probe);
       m_started = m_backend->Start();
-      SDL_TLSCleanup();  // SDL's data for this thread (its error text), which would outlive it
+      if (m_backend->Loaded()) SDL_TLSCleanup();  // SDL's data for this thread (its error text)
       m_done = true;
     });
   }
@@ -851,15 +855,22 @@ class StartingSdlBackend : public ui::Backend {
   }
 
   const char* Name() const override { return "sdl"; }
-  // Windows are laid out on the screen's size before SDL is done (a frame asks for it as it is made).
+  // Windows are laid out on the screen before SDL is done (a frame asks for its size as it is made,
+  // and a maximised window for the work area).
   SIZE ScreenSize() const override {
     if (!Settled()) {
-      const SIZE screen = m_screen.get();
-      if (screen.cx > 0) return screen;
+      const MonitorArea& screen = m_screen.get();
+      if (screen.width > 0) return SIZE{screen.width, screen.height};
     }
     return Ready().ScreenSize();
   }
-  RECT WorkArea() const override { return Ready().WorkArea(); }
+  RECT WorkArea() const override {
+    if (!Settled()) {
+      const MonitorArea& screen = m_screen.get();
+      if (screen.width > 0) return RECT{screen.workLeft, screen.workTop, screen.workRight, screen.workBottom};
+    }
+    return Ready().WorkArea();
+  }
   int EventFd() const override { return Settled() ? Ready().EventFd() : -1; }
   int MaxWaitMs() const override { return Settled() ? Ready().MaxWaitMs() : -1; }
   void PumpEvents() override {
@@ -910,9 +921,9 @@ class StartingSdlBackend : public ui::Backend {
   std::thread::id m_caller;
   mutable locale_t m_ownLocale = nullptr;
   locale_t m_callerLocale = nullptr;
-  // The screen's size as the display gives it for its one monitor, or 0 by 0 (that has to wait).
-  std::promise<SIZE> m_screenAsked;
-  std::shared_future<SIZE> m_screen;
+  // The screen as the display gives it for its one monitor, or 0 by 0 (that has to wait for SDL).
+  std::promise<MonitorArea> m_screenAsked;
+  std::shared_future<MonitorArea> m_screen;
 };
 
 }  // namespace

@@ -331,17 +331,21 @@ TEST_F(SdlSmoke, EachTopLevelWindowIsAnXWindowOfItsOwnSizeAndNoOpenGlIsLoaded) {
   EXPECT_TRUE(Pump(3000, [] { return Find("smoke frame") == 0; }));
 }
 
-// SDL starts beside the program; windows made meanwhile are laid out on the size the display gives
-// for its one monitor, which must be the size SDL then finds.
-TEST_F(SdlSmoke, TheScreenSizeGivenBeforeSdlIsDoneIsTheOneItFinds) {
-  int width = 0, height = 0;
-  ASSERT_TRUE(backend::SingleMonitorSize(g_x, &width, &height));
-  EXPECT_EQ(width, DisplayWidth(g_x, DefaultScreen(g_x)));
-  EXPECT_EQ(height, DisplayHeight(g_x, DefaultScreen(g_x)));
-  g_backend->WorkArea();  // waits for the start
+// SDL starts beside the program; windows made meanwhile are laid out on the screen the display
+// gives for its one monitor, which must be the screen SDL then finds.
+TEST_F(SdlSmoke, TheScreenGivenBeforeSdlIsDoneIsTheOneItFinds) {
+  backend::MonitorArea area;
+  ASSERT_TRUE(backend::SingleMonitor(g_x, &area));
+  EXPECT_EQ(area.width, DisplayWidth(g_x, DefaultScreen(g_x)));
+  EXPECT_EQ(area.height, DisplayHeight(g_x, DefaultScreen(g_x)));
+  const RECT work = g_backend->WorkArea();  // waits for the start
   const SIZE screen = g_backend->ScreenSize();
-  EXPECT_EQ(screen.cx, width);
-  EXPECT_EQ(screen.cy, height);
+  EXPECT_EQ(screen.cx, area.width);
+  EXPECT_EQ(screen.cy, area.height);
+  EXPECT_EQ(work.left, area.workLeft);
+  EXPECT_EQ(work.top, area.workTop);
+  EXPECT_EQ(work.right, area.workRight);
+  EXPECT_EQ(work.bottom, area.workBottom);
 }
 
 TEST_F(SdlSmoke, ACaptionDragMovesTheWindowAndTheNextClickStillCounts) {
