@@ -992,7 +992,7 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it ended without serving
       // Looked for often: the first frame of the server's window waits for this connection.
-      timespec pause{0, 2 * 1000 * 1000};
+      timespec pause{0, 500 * 1000};
       ::nanosleep(&pause, nullptr);
       fd = ConnectSocket(path);
     }
