@@ -10,6 +10,7 @@
 #include "app/GameDocument.h"
 #include "app/Registration.h"
 #include "app/StartGame.h"
+#include "app/StartImages.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/DialogVerify.h"
 #include "looks/SkinManager.h"
@@ -189,6 +190,7 @@ void CMirevoApp::ShowGameWindow() {
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->SetForegroundWindow();
+  KeepStartImages();
 }
 
 bool CMirevoApp::ConfirmJoinTeam(const char* question) {

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MirevoApp.h"
+#include "app/StartImages.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   // A run that opens a window looks its fonts up while the screen starts.
   std::vector<CString> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) PrepareFonts();
+  // ... and decodes the images its last start loaded.
+  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) {
+    PrepareFonts();
+    PrefetchStartImages();
+  }
   return AfxWinMain(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/GdiplusInternal.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/gdi/ImagePrefetch.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/TextEngine.h"
 
@@ -58,12 +59,7 @@ Status Image::GetLastStatus() const {
 
 namespace {
 
-Status LoadInto(Image::Data& d, const std::uint8_t* bytes, size_t size) {
-  gdi::codec::Image img;
-  std::string error;
-  if (!gdi::codec::Decode(bytes, size, img, error) || img.frames.empty()) {
-    return gdi::codec::Sniff(bytes, size) == gdi::codec::Format::Unknown ? UnknownImageFormat : GenericError;
-  }
+void Take(Image::Data& d, gdi::codec::Image& img) {
   d.loaded = true;
   d.format = img.format;
   d.frames = std::move(img.frames);
@@ -71,6 +67,15 @@ Status LoadInto(Image::Data& d, const std::uint8_t* bytes, size_t size) {
   d.hasAlpha = img.hasAlpha;
   d.hasDelays = img.hasDelays;
   d.active = 0;
+}
+
+Status LoadInto(Image::Data& d, const std::uint8_t* bytes, size_t size) {
+  gdi::codec::Image img;
+  std::string error;
+  if (!gdi::codec::Decode(bytes, size, img, error) || img.frames.empty()) {
+    return gdi::codec::Sniff(bytes, size) == gdi::codec::Format::Unknown ? UnknownImageFormat : GenericError;
+  }
+  Take(d, img);
   return Ok;
 }
 
@@ -81,8 +86,16 @@ Status LoadFile(Image::Data& d, const WCHAR* filename) {
   std::FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) return FileNotFound;
   std::fclose(probe);
+  gdi::codec::Image ahead;
+  if (gdi::TakePrefetchedImage(path, &ahead)) {
+    Take(d, ahead);
+    gdi::NoteImageLoad(path);
+    return Ok;
+  }
   if (!gdi::ReadFileBytes(path, bytes, gdi::codec::kMaxFileBytes)) return OutOfMemory;
-  return LoadInto(d, bytes.data(), bytes.size());
+  const Status s = LoadInto(d, bytes.data(), bytes.size());
+  if (s == Ok) gdi::NoteImageLoad(path);
+  return s;
 }
 
 }  // namespace

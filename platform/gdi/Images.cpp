@@ -6,6 +6,7 @@
 #include "platform/base/HostPath.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/gdi/ImagePrefetch.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/sys/AtomicFile.h"
 
@@ -22,9 +23,18 @@ HBITMAP LoadBitmapFromMemory(const void* data, size_t size) {
 
 HBITMAP LoadBitmapFromFile(const char* cp936Path) {
   if (!cp936Path) return nullptr;
-  std::vector<unsigned char> bytes;
-  if (!ReadFileBytes(ToHostPath(cp936Path), bytes, codec::kMaxFileBytes)) return nullptr;
-  return LoadBitmapFromMemory(bytes.data(), bytes.size());
+  const std::string path = ToHostPath(cp936Path);
+  codec::Image ahead;
+  HBITMAP bitmap = nullptr;
+  if (TakePrefetchedImage(path, &ahead)) {
+    bitmap = CreateBitmapFromSurface(std::move(ahead.frames[0]));
+  } else {
+    std::vector<unsigned char> bytes;
+    if (!ReadFileBytes(path, bytes, codec::kMaxFileBytes)) return nullptr;
+    bitmap = LoadBitmapFromMemory(bytes.data(), bytes.size());
+  }
+  if (bitmap) NoteImageLoad(path);
+  return bitmap;
 }
 
 namespace {

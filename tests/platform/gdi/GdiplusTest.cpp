@@ -11,6 +11,7 @@
 #include "platform/gdi/GdiResources.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/gdi/ImagePrefetch.h"
 #include "tests/support/TempDir.h"
 
 using namespace Gdiplus;
@@ -349,4 +350,47 @@ TEST(ReadFileBytes, WholeFilesFilesOfNoSizeAndTheLimit) {
   ASSERT_TRUE(gdi::ReadFileBytes("/proc/self/status", got, 1 << 20));
   EXPECT_NE(std::string(got.begin(), got.end()).find("VmRSS"), std::string::npos);
   EXPECT_FALSE(gdi::ReadFileBytes("/proc/self/status", got, 8));
+}
+
+// Images decoded ahead: a load takes one only while its file is the one decoded, and the files
+// loaded are noted once each, in order, for the next start.
+TEST(ImagePrefetch, ALoadTakesTheImageDecodedAheadOnlyWhileTheFileIsTheSame) {
+  TempDir dir;
+  auto bmpOf = [](int width, std::uint32_t pixel) {
+    Surface s(width, 1);
+    for (int x = 0; x < width; ++x) s.Row(0)[x] = pixel;
+    return gdi::codec::EncodeBmp(s, 24);
+  };
+  const std::string a = TempFile(dir, "a.bmp", bmpOf(2, 0xFFFF0000u));
+  const std::string b = TempFile(dir, "b.bmp", bmpOf(2, 0xFF00FF00u));
+  const std::string c = TempFile(dir, "c.png", PngOf(Surface(4, 4, 0x80112233u)));
+  gdi::NoteImageLoads(true);
+  gdi::PrefetchImages({a, b, c, dir / "missing.bmp"});
+  // b changes after it may have been decoded ahead: its load shows the file as it is now.
+  TempFile(dir, "b.bmp", bmpOf(3, 0xFF0000FFu));
+  for (int round = 0; round < 2; ++round) {
+    HBITMAP ha = LoadBitmapFromFile(a.c_str());
+    ASSERT_NE(ha, nullptr);
+    EXPECT_EQ(GetBitmapSurface(ha)->Row(0)[1], 0xFFFF0000u);
+    DeleteObject(ha);
+  }
+  HBITMAP hb = LoadBitmapFromFile(b.c_str());
+  ASSERT_NE(hb, nullptr);
+  EXPECT_EQ(GetBitmapSurface(hb)->width, 3);
+  EXPECT_EQ(GetBitmapSurface(hb)->Row(0)[2], 0xFF0000FFu);
+  DeleteObject(hb);
+  const std::u16string wide = Cp936ToUtf16(c);
+  std::unique_ptr<Image> image(Image::FromFile(reinterpret_cast<const WCHAR*>(wide.c_str())));
+  ASSERT_EQ(image->GetLastStatus(), Ok);
+  EXPECT_EQ(image->GetWidth(), 4u);
+  EXPECT_EQ(LoadBitmapFromFile((dir / "missing.bmp").c_str()), nullptr);
+  gdi::NoteImageLoads(false);
+  gdi::EndPrefetch();
+  EXPECT_EQ(gdi::NotedImageLoads(), (std::vector<std::string>{a, b, c}));
+  // What was decoded ahead and never taken is let go; the file loads as any other.
+  gdi::PrefetchImages({a});
+  gdi::EndPrefetch();
+  HBITMAP again = LoadBitmapFromFile(a.c_str());
+  ASSERT_NE(again, nullptr);
+  DeleteObject(again);
 }
