@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/MirevoApp.h"
 #include "app/StartImages.h"
+#include "platform/backend/Backends.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
@@ -13,11 +14,12 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
-  // A run that opens a window looks its fonts up while the screen starts.
+  // A run that opens a window starts its screen first (that takes longest), then looks its fonts up
+  // and decodes the images its last start loaded while the screen starts. (A screen that cannot
+  // start is reported as the program starts.)
   std::vector<CString> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  // ... and decodes the images its last start loaded.
-  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) {
+  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None && backend::StartBackend()) {
     PrepareFonts();
     PrefetchStartImages();
   }

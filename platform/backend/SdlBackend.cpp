@@ -840,16 +840,20 @@ class StartingSdlBackend : public ui::Backend {
     m_ownLocale = duplocale(LC_GLOBAL_LOCALE);
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
     m_screen = m_screenAsked.get_future();
-    m_thread = std::thread([this, probe] {
+    // The monitor is asked on a thread of its own, so that loading SDL need not wait for the answer.
+    m_asking = std::thread([this, probe] {
       MonitorArea area;
       m_screenAsked.set_value(SingleMonitor(probe, &area) ? area : MonitorArea{});
       XCloseDisplay(probe);
+    });
+    m_thread = std::thread([this] {
       m_started = m_backend->Start();
       if (m_backend->Loaded()) SDL_TLSCleanup();  // SDL's data for this thread (its error text)
       m_done = true;
     });
   }
   ~StartingSdlBackend() override {
+    if (m_asking.joinable()) m_asking.join();
     if (m_thread.joinable()) m_thread.join();
     EndOwnLocale();
   }
@@ -915,6 +919,7 @@ class StartingSdlBackend : public ui::Backend {
   }
 
   std::unique_ptr<SdlBackend> m_backend;
+  std::thread m_asking;
   mutable std::thread m_thread;
   std::atomic<bool> m_done{false};
   bool m_started = false;
