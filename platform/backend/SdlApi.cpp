@@ -10,7 +10,8 @@ SdlApi g_sdl;
 bool LoadSdl(std::string* error) {
   static bool loaded = false;
   if (loaded) return true;
-  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  // Its functions bound as they are first called, as a library linked in would have them.
+  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!lib) {
     if (error) *error = std::string("SDL 2 cannot be loaded: ") + ::dlerror();
     return false;
