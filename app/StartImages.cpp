@@ -4,17 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/HostPath.h"
 #include "platform/gdi/ImagePrefetch.h"
 #include "platform/sys/AtomicFile.h"
-#include "platform/sys/ModulePath.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 
 // A list of at most this many files is read.
 constexpr size_t kMaxFiles = 64;
 
-std::string ListPath() { return ToHostPath(static_cast<const char*>(GetModuleFolder() + "startimages.lst")); }
+// Kept in the user's own folder beside the registry store, not in the program's folder: it is
+// run-time data of one user, and the files it names are decoded at the next start. Empty when that
+// folder is not usable (no list is kept).
+std::string ListPath() {
+  const std::string folder = RegistryFolder();
+  return folder.empty() ? std::string() : folder + "/startimages.lst";
+}
 
 std::vector<std::string>& LastList() {
   static std::vector<std::string> list;
@@ -26,7 +31,9 @@ std::vector<std::string>& LastList() {
 void PrefetchStartImages() {
   std::vector<std::string>& list = LastList();
   list.clear();
-  std::ifstream in(ListPath());
+  const std::string path = ListPath();
+  std::ifstream in;
+  if (!path.empty()) in.open(path);
   std::string line;
   while (list.size() < kMaxFiles && std::getline(in, line))
     if (!line.empty() && line.front() == '/') list.push_back(line);
@@ -50,5 +57,5 @@ void KeepStartImages() {
     text += '\n';
   }
   // A folder that cannot be written keeps no list: the next start decodes as it goes.
-  WriteFileAtomically(ListPath(), text.data(), text.size());
+  if (const std::string path = ListPath(); !path.empty()) WriteFileAtomically(path, text.data(), text.size());
 }

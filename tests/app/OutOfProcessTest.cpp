@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ TEST(OutOfProcessLobby, StartsServesAnswersAndEnds) {
   ASSERT_EQ(::waitpid(server, &status, 0), server);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The images the start loaded are listed for the next start in the user's own folder beside the
+  // registry store, not in the program's folder.
+  std::ifstream list(dir / "reg/startimages.lst");
+  std::string line;
+  ASSERT_TRUE(std::getline(list, line));
+  EXPECT_EQ(line.front(), '/') << line;
   ::alarm(0);
   ComLocalServer::Instance().Shutdown();
   CoUninitialize();
