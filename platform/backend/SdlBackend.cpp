@@ -9,6 +9,7 @@
 #include <errno.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "platform/base/Cp936.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
@@ -141,22 +143,49 @@ std::vector<ShapeRect> ShapeOf(const ui::TopLevelWindow& t, bool* all) {
   return out;
 }
 
-// Runs the video start. SDL looks for input methods and the screen saver on the session bus; where
-// none runs, the bus library would try to start one through dbus-launch, a program spawned from
-// this large process that rarely exists and never helps (a bus it starts has neither). An address
-// that cannot exist makes SDL do without the bus at once, as it does when that spawn fails. The
-// environment is as it was afterwards, for the programs this one starts.
-template <typename F>
-bool WithoutBusLaunch(F start) {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return start();
-  // Without the address, the bus library looks in its usual place before it launches one.
+// Whether a session bus can be reached without launching one: by its address, or in its usual place.
+bool SessionBusReachable() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   struct stat st {};
-  if (runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-    return start();
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+  return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// The folder for Xlib's parsed copy of the keyboard's compose table, in the user's own folder beside
+// the registry store; empty when the user names one (XCOMPOSECACHE) or the folder is not usable.
+std::string ComposeCacheFolder() {
+  if (std::getenv("XCOMPOSECACHE")) return std::string();
+  const std::string registry = RegistryFolder();
+  if (registry.empty()) return std::string();
+  const std::string folder = registry + "/compose";
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return std::string();
+  return folder;
+}
+
+// Runs the video start in the environment it wants; the environment is as it was afterwards, for
+// the programs this one starts.
+// - SDL looks for input methods and the screen saver on the session bus; where none runs, the bus
+//   library would try to start one through dbus-launch, a program spawned from this large process
+//   that rarely exists and never helps (a bus it starts has neither). An address that cannot exist
+//   makes SDL do without the bus at once, as it does when that spawn fails.
+// - The input method reads the compose table as it opens: in a UTF-8 locale some six thousand lines,
+//   the longest part of the start. Given a cache folder, Xlib keeps the parsed table there (not for
+//   root) and every later start maps it instead.
+template <typename F>
+bool InStartEnvironment(F start) {
+  std::vector<const char*> set;
+  if (!SessionBusReachable()) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+    set.push_back("DBUS_SESSION_BUS_ADDRESS");
+  }
+  if (const std::string cache = ComposeCacheFolder(); !cache.empty()) {
+    ::setenv("XCOMPOSECACHE", cache.c_str(), 1);
+    set.push_back("XCOMPOSECACHE");
+  }
   const bool ok = start();
-  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  for (const char* name : set) ::unsetenv(name);
   return ok;
 }
 
@@ -205,7 +234,7 @@ class SdlBackend : public ui::Backend {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The X11 driver only: another would run the windows where nobody sees them.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    const bool started = WithoutBusLaunch([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+    const bool started = InStartEnvironment([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
     if (!started) {
       m_error = SDL_GetError();
       return false;
