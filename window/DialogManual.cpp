@@ -168,18 +168,17 @@ void CDialogManual::OnTreeSelChanged() {
 
 bool CDialogManual::OnPrevStep() {
   HTREEITEM selected = m_Tree.GetSelectedItem();
-  HTREEITEM prev = selected ? m_Tree.GetPrevVisibleItem(selected) : nullptr;
-  if (!prev) return false;
-  m_Tree.SelectItem(prev);
-  m_Tree.SetFocus();
-  return true;
+  return SelectStep(selected ? m_Tree.GetPrevVisibleItem(selected) : nullptr);
 }
 
 bool CDialogManual::OnNextStep() {
   HTREEITEM selected = m_Tree.GetSelectedItem();
-  HTREEITEM next = selected ? m_Tree.GetNextVisibleItem(selected) : nullptr;
-  if (!next) return false;
-  m_Tree.SelectItem(next);
+  return SelectStep(selected ? m_Tree.GetNextVisibleItem(selected) : nullptr);
+}
+
+bool CDialogManual::SelectStep(HTREEITEM item) {
+  if (!item) return false;
+  m_Tree.SelectItem(item);
   m_Tree.SetFocus();
   return true;
 }

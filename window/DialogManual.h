@@ -70,6 +70,8 @@ class CDialogManual : public CDialog {
   void PostNcDestroy() override;
 
  private:
+  // Selects a line of the list (the step before or after); false when there is none.
+  bool SelectStep(HTREEITEM item);
   void OnTreeSelChanged();
   void ResetStudyBoard();
   void Replay(const MoveEntry& entry);

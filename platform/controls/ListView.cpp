@@ -102,14 +102,14 @@ class ListView : public Control {
         OnButtonDown(msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
       case WM_MOUSEMOVE:
-        if (m_dragging) ScrollTo(Bar().PosForThumbTop(GET_Y_LPARAM(lParam) - m_grab - HeaderHeight()));
+        if (m_drag.Active())
+          ScrollTo(Bar().PosForThumbTop(GET_Y_LPARAM(lParam) - m_drag.Grab() - HeaderHeight()));
         return 0;
       case WM_LBUTTONUP:
-        m_dragging = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
+        m_drag.Release(hwnd);
         return 0;
       case WM_CAPTURECHANGED:
-        m_dragging = false;
+        m_drag.Lost();
         return 0;
       case WM_MOUSEWHEEL:
         ScrollTo(m_top - static_cast<SHORT>(HIWORD(wParam)) / 120 * (Report() ? 3 : Rows()));
@@ -327,24 +327,13 @@ class ListView : public Control {
     Repaint();
   }
 
-  // Acts on a press on the scroll bar; false when the press missed the bar.
-  bool PressBar(const VScrollBar::Press& press) {
-    if (press.part == VScrollBar::Part::None) return false;
-    if (press.part == VScrollBar::Part::Thumb) {
-      m_dragging = true;
-      m_grab = press.grab;
-      SetCapture(hwnd);
-    } else {
-      ScrollTo(press.top);
-    }
-    return true;
-  }
-
   void OnButtonDown(UINT msg, POINT p) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!IsWindow(hwnd)) return;
     const VScrollBar bar = Bar();
-    if (msg != WM_RBUTTONDOWN && bar.Needed() && PressBar(bar.PressAt(p, m_top, Rows()))) return;
+    const auto scrollTo = [this](int top) { ScrollTo(top); };
+    if (msg != WM_RBUTTONDOWN && bar.Needed() && m_drag.Press(hwnd, bar.PressAt(p, m_top, Rows()), scrollTo))
+      return;
     if (p.y < HeaderHeight()) return;  // the header does not sort or resize here
     const int i = HitTest(p);
     // A click on empty space clears the selection; the mark stays.
@@ -486,8 +475,7 @@ class ListView : public Control {
   int m_selected = -1;
   int m_mark = -1;  // the selection mark (and focused item)
   int m_top = 0;    // the first item shown
-  bool m_dragging = false;
-  int m_grab = 0;
+  ThumbDrag m_drag;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/WinUser.h"
 
 namespace controls {
@@ -39,6 +40,39 @@ class VScrollBar {
   int m_total = 0;
   int m_page = 0;
   int m_pos = 0;
+};
+
+// The drag of a bar's thumb in a control that scrolls its lines with the bar.
+class ThumbDrag {
+ public:
+  // Acts on a press on the bar: on the thumb the drag starts and `hwnd` takes the mouse; on an
+  // arrow or the track the content scrolls to the press's first line. False when the press missed.
+  template <class ScrollTo>
+  bool Press(HWND hwnd, const VScrollBar::Press& press, ScrollTo scrollTo) {
+    if (press.part == VScrollBar::Part::None) return false;
+    if (press.part == VScrollBar::Part::Thumb) {
+      m_active = true;
+      m_grab = press.grab;
+      SetCapture(hwnd);
+    } else {
+      scrollTo(press.top);
+    }
+    return true;
+  }
+  bool Active() const { return m_active; }
+  // The press's offset from the thumb's top.
+  int Grab() const { return m_grab; }
+  // The button went up: the drag ends and `hwnd` lets the mouse go.
+  void Release(HWND hwnd) {
+    m_active = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  // The capture went elsewhere.
+  void Lost() { m_active = false; }
+
+ private:
+  bool m_active = false;
+  int m_grab = 0;
 };
 
 }  // namespace controls

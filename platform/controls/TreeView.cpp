@@ -48,14 +48,13 @@ class TreeView : public Control {
         OnButtonDown(msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
       case WM_MOUSEMOVE:
-        if (m_dragging) ScrollTo(Bar().PosForThumbTop(GET_Y_LPARAM(lParam) - m_grab));
+        if (m_drag.Active()) ScrollTo(Bar().PosForThumbTop(GET_Y_LPARAM(lParam) - m_drag.Grab()));
         return 0;
       case WM_LBUTTONUP:
-        m_dragging = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
+        m_drag.Release(hwnd);
         return 0;
       case WM_CAPTURECHANGED:
-        m_dragging = false;
+        m_drag.Lost();
         return 0;
       case WM_MOUSEWHEEL:
         ScrollTo(m_top - static_cast<SHORT>(HIWORD(wParam)) / 120 * 3);
@@ -249,24 +248,12 @@ class TreeView : public Control {
     InvalidateRect(hwnd, nullptr, TRUE);
   }
 
-  // Acts on a press on the scroll bar; false when the press missed the bar.
-  bool PressBar(const VScrollBar::Press& press) {
-    if (press.part == VScrollBar::Part::None) return false;
-    if (press.part == VScrollBar::Part::Thumb) {
-      m_dragging = true;
-      m_grab = press.grab;
-      SetCapture(hwnd);
-    } else {
-      ScrollTo(press.top);
-    }
-    return true;
-  }
-
   void OnButtonDown(UINT msg, POINT p) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!IsWindow(hwnd)) return;
     const VScrollBar bar = Bar();
-    if (PressBar(bar.PressAt(p, m_top, VisibleLines()))) return;
+    const auto scrollTo = [this](int top) { ScrollTo(top); };
+    if (m_drag.Press(hwnd, bar.PressAt(p, m_top, VisibleLines()), scrollTo)) return;
     const int i = m_top + p.y / LineHeight();
     if (i >= static_cast<int>(m_items.size())) return;
     if (!Select(i, TVC_BYMOUSE)) return;
@@ -328,8 +315,7 @@ class TreeView : public Control {
   int m_selected = -1;
   int m_top = 0;  // index of the first item shown
   INT_PTR m_nextHandle = 0;
-  bool m_dragging = false;
-  int m_grab = 0;
+  ThumbDrag m_drag;
 };
 
 }  // namespace

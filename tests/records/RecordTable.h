@@ -17,6 +17,7 @@
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "table/PlayerManager.h"
+#include "tests/support/SeatedPlayers.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
 #include "wire/TableBodies.h"
@@ -53,20 +54,8 @@ class RecordTableTest : public ::testing::Test {
 
   // Seats "A" (me) at mySeat and "B" at the other seat; black is seat 0.
   void SeatPlayers(SHORT mySeat = 0, const char* myNick = "A", const char* otherNick = "B") {
-    CPlayerManager* players = GetPlayerManager();
-    for (auto [id, seat, nick] : {std::tuple{kMyId, mySeat, myNick}, std::tuple{kOpponentId, SHORT(1 - mySeat), otherNick}}) {
-      UserInfoBody u;
-      u.id = id;
-      u.status = 4;
-      u.seatno = seat;
-      std::strncpy(u.username, nick, sizeof u.username - 1);
-      std::strncpy(u.nickname, nick, sizeof u.nickname - 1);
-      players->AddPerson(&u);
-    }
-    players->SetMyId(kMyId);
-    players->SetFirstSeat(0);
-    players->SetTurnSeat(1);
-    players->AssignOrders(0);
+    testsupport::SeatTwoPlayers(kMyId, mySeat, myNick, kOpponentId, otherNick);
+    GetPlayerManager()->SetTurnSeat(1);
   }
 
   // Stores a move in the position's move map as the board does.

@@ -16,6 +16,7 @@
 #include "records/GameRecord.h"
 #include "records/ResumeManager.h"
 #include "res/ProgramResources.h"
+#include "tests/support/SeatedPlayers.h"
 #include "window/BoardRegistry.h"
 
 namespace boardtest {
@@ -83,20 +84,7 @@ void BoardTest::TearDown() {
 }
 
 void BoardTest::SeatPlayers(SHORT mySeat, const char* opponentNick) {
-  CPlayerManager* players = GetPlayerManager();
-  for (auto [id, seat, nick] :
-       {std::tuple{kMyId, mySeat, "我"}, std::tuple{kOpponentId, SHORT(1 - mySeat), opponentNick}}) {
-    UserInfoBody u;
-    u.id = id;
-    u.status = 4;
-    u.seatno = seat;
-    std::strncpy(u.username, nick, sizeof u.username - 1);
-    std::strncpy(u.nickname, nick, sizeof u.nickname - 1);
-    players->AddPerson(&u);
-  }
-  players->SetMyId(kMyId);
-  players->SetFirstSeat(0);
-  players->AssignOrders(0);
+  testsupport::SeatTwoPlayers(kMyId, mySeat, "我", kOpponentId, opponentNick);
 }
 
 void BoardTest::BeginGame() {
