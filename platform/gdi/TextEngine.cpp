@@ -14,12 +14,15 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/base/CString.h"
 #include "platform/base/Cp936.h"
+#include "platform/gdi/FontFaceList.h"
+#include "platform/sys/Registry.h"
 
 namespace gdi::text {
 namespace {
@@ -52,12 +55,6 @@ const char* FamilyPattern(Family f) {
   return "WenQuanYi Zen Hei";
 }
 
-struct FaceFile {
-  std::string path;
-  int index = 0;
-  std::string family;
-};
-
 std::map<Family, FaceFile>& FaceCache() {
   static std::map<Family, FaceFile> cache;
   return cache;
@@ -69,39 +66,59 @@ void FinishFontconfigAtExit() {
   (void)registered;
 }
 
-// Finds a family's file through fontconfig, once per family.
-const FaceFile& FindFace(Family f) {
-  std::map<Family, FaceFile>& cache = FaceCache();
-  auto it = cache.find(f);
-  if (it != cache.end()) return it->second;
+// The faces found at earlier starts. None is kept when the user has no folder of their own, or
+// when the configuration lies where the stamp does not look.
+FaceListFile& KeptFaces() {
+  static FaceListFile kept = [] {
+    std::string stamp = FontConfigStamp();
+    const std::string folder = stamp.empty() ? std::string() : RegistryFolder();
+    return FaceListFile(folder.empty() ? std::string() : folder + "/fontfaces.lst", std::move(stamp));
+  }();
+  return kept;
+}
+
+// Matches a family through fontconfig; an empty path when nothing matches.
+FaceFile MatchFace(Family f) {
   FaceFile out;
   static const bool initialised = [] {
     if (!FcInit()) return false;
     FinishFontconfigAtExit();
     return true;
   }();
-  if (initialised) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(FamilyPattern(f)));
-    if (pat) {
-      FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-      FcDefaultSubstitute(pat);
-      FcResult res;
-      FcPattern* match = FcFontMatch(nullptr, pat, &res);
-      if (match) {
-        FcChar8* file = nullptr;
-        FcChar8* fam = nullptr;
-        int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-          out.path = reinterpret_cast<char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch)
-          out.family = reinterpret_cast<char*>(fam);
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pat);
-    }
+  if (!initialised) return out;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(FamilyPattern(f)));
+  if (!pat) return out;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
+    FcChar8* file = nullptr;
+    FcChar8* fam = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      out.path = reinterpret_cast<char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch)
+      out.family = reinterpret_cast<char*>(fam);
+    FcPatternDestroy(match);
   }
-  return cache.emplace(f, out).first->second;
+  FcPatternDestroy(pat);
+  return out;
+}
+
+// Finds a family's file once per family: from the faces kept at an earlier start when they still
+// hold, else through fontconfig (and keeps what it found for the next start).
+const FaceFile& FindFace(Family f) {
+  std::map<Family, FaceFile>& cache = FaceCache();
+  auto it = cache.find(f);
+  if (it != cache.end()) return it->second;
+  FaceListFile& kept = KeptFaces();
+  std::optional<FaceFile> face = kept.Find(FamilyPattern(f));
+  if (!face) {
+    face = MatchFace(f);
+    if (!face->path.empty()) kept.Keep(FamilyPattern(f), *face);
+  }
+  return cache.emplace(f, std::move(*face)).first->second;
 }
 
 // A font file mapped once for the whole run: the faces of every size read the same pages, so the
@@ -358,6 +375,7 @@ void Prepare(const FontSpec& spec) {
   {
     std::lock_guard<std::mutex> lock(EngineMutex());
     FaceCache();
+    KeptFaces();
     FontFiles();
     FontCache();
     FinishFontconfigAtExit();
