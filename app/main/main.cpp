@@ -2,9 +2,11 @@
 #include <malloc.h>
 
 #include "app/CommandLine.h"
+#include "app/ExeModule.h"
 #include "app/MirevoApp.h"
 #include "app/StartImages.h"
 #include "platform/backend/Backends.h"
+#include "platform/base/Cp936.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
@@ -14,14 +16,19 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
-  // A run that opens a window starts its screen first (that takes longest), then looks its fonts up
-  // and decodes the images its last start loaded while the screen starts. (A screen that cannot
-  // start is reported as the program starts.)
+  // A run that opens a window looks its fonts up and decodes the images its last start loaded on
+  // threads of their own while its screen starts (that takes longest). Every thread of the start,
+  // the idle monitor's too, is made before the screen's library begins to load, and so are the
+  // character set converters: making a thread or loading a library waits while another library
+  // loads. (A screen that cannot start is reported as the program starts.)
   std::vector<CString> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None && backend::StartBackend()) {
+  if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) {
+    OpenCp936Converters();
     PrepareFonts();
     PrefetchStartImages();
+    _Module.StartMonitor();
+    backend::StartBackend();
   }
   return AfxWinMain(argc, argv);
 }

@@ -16,6 +16,7 @@
   X(SDL_CreateRGBSurfaceWithFormatFrom) \
   X(SDL_CreateSystemCursor) \
   X(SDL_CreateWindow) \
+  X(SDL_CreateWindowFrom) \
   X(SDL_DestroyWindow) \
   X(SDL_FreeCursor) \
   X(SDL_FreeSurface) \
@@ -84,6 +85,7 @@ bool LoadSdl(std::string* error);
 #define SDL_CreateRGBSurfaceWithFormatFrom ::backend::g_sdl.SDL_CreateRGBSurfaceWithFormatFrom
 #define SDL_CreateSystemCursor ::backend::g_sdl.SDL_CreateSystemCursor
 #define SDL_CreateWindow ::backend::g_sdl.SDL_CreateWindow
+#define SDL_CreateWindowFrom ::backend::g_sdl.SDL_CreateWindowFrom
 #define SDL_DestroyWindow ::backend::g_sdl.SDL_DestroyWindow
 #define SDL_FreeCursor ::backend::g_sdl.SDL_FreeCursor
 #define SDL_FreeSurface ::backend::g_sdl.SDL_FreeSurface

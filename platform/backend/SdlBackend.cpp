@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <errno.h>
+#include <poll.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,17 +21,20 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/Backends.h"
 #include "platform/backend/SdlApi.h"
 #include "platform/backend/XScreen.h"
 #include "platform/backend/XShape.h"
+#include "platform/backend/XWindows.h"
 #include "platform/base/Cp936.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Sound.h"
@@ -189,6 +193,13 @@ bool InStartEnvironment(F start) {
   return ok;
 }
 
+// Windows that may be shown before SDL is ready: an unowned window of the desktop's, whole.
+bool MayShowEarly(const ui::TopLevelWindow& t) {
+  return t.visible && !t.minimized && t.surface && t.surface->width > 0 && t.surface->height > 0 &&
+         Width(t.rect) == t.surface->width && Height(t.rect) == t.surface->height && !t.owner && !IsFloating(t) &&
+         !(t.exStyle & WS_EX_TOOLWINDOW);
+}
+
 // One top-level window's SDL window and what was last asked of it.
 struct Native {
   SDL_Window* window = nullptr;
@@ -207,19 +218,82 @@ struct Native {
   bool direct = false;  // the X window's visual takes the surface's pixels (0x00RRGGBB in 32 bits)
   Visual* visual = nullptr;
   int depth = 0;
+  bool foreign = false;  // made on the program's own connection and taken over: SDL does not destroy it
 };
 
 class SdlBackend : public ui::Backend {
  public:
   ~SdlBackend() override {
     if (!m_loaded) return;
-    for (auto& [h, n] : m_windows) SDL_DestroyWindow(n.window);
+    for (auto& [h, n] : m_windows) Destroy(n);
     for (SDL_Cursor* c : m_cursors)
       if (c) SDL_FreeCursor(c);
     if (m_audio) SDL_CloseAudioDevice(m_audio);
     if (m_audioReleaser.joinable()) m_audioReleaser.join();
     if (m_leader) SDL_DestroyWindow(m_leader);
     SDL_Quit();
+    if (m_own) XCloseDisplay(m_own);
+  }
+
+  // Takes over the program's own connection to the display, on which a window may have been shown
+  // before SDL was ready; it stays open while that window lives (the server ends a client's windows
+  // with it), and the window manager's requests to close the window come to it.
+  void KeepOwnConnection(Display* own) {
+    m_own = own;
+    Atom atoms[2];
+    char* names[2] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW")};
+    XInternAtoms(own, names, 2, False, atoms);
+    m_wmProtocols = atoms[0];
+    m_wmDelete = atoms[1];
+  }
+  // Hears the window manager on it from now on (after any window shown on it is taken over: a
+  // request to close it may be waiting).
+  void WatchOwnConnection() {
+    ui::RegisterFd(ConnectionNumber(m_own), POLLIN, [this](int, short) { ReadOwnConnection(); });
+    ReadOwnConnection();
+  }
+
+  // SDL takes over a window shown before it was ready: input comes through SDL from now on.
+  bool Adopt(const EarlyWindow& e) {
+    // The window's input goes to SDL's connection from now on (only one client may hear a
+    // window's buttons); what came before waits on the program's own, to be passed on.
+    XSelectInput(m_own, e.xwindow, NoEventMask);
+    XSync(m_own, False);
+    SDL_Window* win = SDL_CreateWindowFrom(reinterpret_cast<const void*>(e.xwindow));
+    if (!win) return false;
+    XSelectInput(m_display, e.xwindow, kInputMask);
+    // The window's own paints show from now on, as in the windows SDL makes.
+    XSetWindowBackgroundPixmap(m_display, e.xwindow, None);
+    Native n;
+    n.window = win;
+    n.id = SDL_GetWindowID(win);
+    n.xwindow = e.xwindow;
+    n.asked = e.rect;
+    n.shown = true;
+    n.text = e.text;
+    n.topmost = e.topmost;
+    n.direct = true;
+    n.visual = e.visual;
+    n.depth = e.depth;
+    n.hasShape = e.hasShape;
+    n.shape = e.shape;
+    n.foreign = true;
+    // SDL knows where the window is within the window manager's frame; the manager may have put it
+    // elsewhere than asked, which the program hears as a move.
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_display, e.xwindow, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    int sdlX = 0, sdlY = 0;
+    SDL_GetWindowPosition(win, &sdlX, &sdlY);
+    if (x != sdlX || y != sdlY) SDL_SetWindowPosition(win, x, y);
+    m_byId[n.id] = e.hwnd;
+    m_windows[e.hwnd] = n;
+    if (x != e.rect.left || y != e.rect.top) {
+      m_windows[e.hwnd].asked = RECT{x, y, x + Width(e.rect), y + Height(e.rect)};
+      ui::InjectWindowMoved(e.hwnd, POINT{x, y});
+    }
+    XFlush(m_display);
+    return true;
   }
 
   bool Start() {
@@ -343,7 +417,7 @@ class SdlBackend : public ui::Backend {
         continue;
       }
       m_byId.erase(it->second.id);
-      SDL_DestroyWindow(it->second.window);
+      Destroy(it->second);
       it = m_windows.erase(it);
     }
     // Bottom first, so that windows shown together stack as the window manager has them.
@@ -372,6 +446,12 @@ class SdlBackend : public ui::Backend {
       return false;
     Native& n = it->second;
     XUngrabPointer(m_display, CurrentTime);
+    // A press that came before SDL took the window over left the pointer held by the program's
+    // own connection.
+    if (m_own) {
+      XUngrabPointer(m_own, CurrentTime);
+      XFlush(m_own);
+    }
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = n.xwindow;
@@ -573,15 +653,43 @@ class SdlBackend : public ui::Backend {
         }
         break;
       case SDL_WINDOWEVENT_CLOSE:
-        // From the window manager: while a modal loop holds the window, its dialog comes forward.
-        if (IsWindowEnabled(h))
-          PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-          ui::InjectActivate(h);
+        CloseAsked(h);
         break;
       default:
         break;
     }
+  }
+
+  // The window manager asks to close a window: while a modal loop holds it, its dialog comes forward.
+  static void CloseAsked(HWND h) {
+    if (IsWindowEnabled(h))
+      PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+      ui::InjectActivate(h);
+  }
+
+  // What comes to the program's own connection: the window manager's requests to close its
+  // windows, and the input to a window before SDL took it over, which goes on to SDL.
+  void ReadOwnConnection() {
+    bool forwarded = false;
+    while (XPending(m_own) > 0) {
+      XEvent ev;
+      XNextEvent(m_own, &ev);
+      const auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                                   [&](const auto& w) { return w.second.xwindow == ev.xany.window; });
+      if (it == m_windows.end()) continue;  // gone
+      if (ev.type == ClientMessage && ev.xclient.message_type == m_wmProtocols &&
+          static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete)
+        CloseAsked(it->first);
+      else if (ForwardEarlyInput(m_display, ev))
+        forwarded = true;
+    }
+    if (forwarded) XFlush(m_display);
+  }
+
+  void Destroy(const Native& n) {
+    SDL_DestroyWindow(n.window);
+    if (n.foreign && m_display) XDestroyWindow(m_display, n.xwindow);
   }
 
   bool WindowManagerMoves() {
@@ -623,8 +731,7 @@ class SdlBackend : public ui::Backend {
     if (SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11) n.xwindow = info.info.x11.window;
     XWindowAttributes a;
     n.direct = m_display && n.xwindow && XGetWindowAttributes(m_display, n.xwindow, &a) &&
-               (a.depth == 24 || a.depth == 32) && a.visual && a.visual->red_mask == 0xFF0000 &&
-               a.visual->green_mask == 0xFF00 && a.visual->blue_mask == 0xFF;
+               TakesSurfacePixels(a.visual, a.depth);
     if (n.direct) {
       n.visual = a.visual;
       n.depth = a.depth;
@@ -754,18 +861,8 @@ class SdlBackend : public ui::Backend {
     return true;
   }
 
-  // Sends a part of the surface to the window or one of its pixmaps, at the same place.
   void PutPixels(const Native& n, Drawable to, const Surface& s, const RECT& r) {
-    XImage* image = XCreateImage(m_display, n.visual, static_cast<unsigned>(n.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.pixels.data())),
-                                 static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
-    if (!image) return;
-    GC gc = XCreateGC(m_display, to, 0, nullptr);
-    XPutImage(m_display, to, gc, image, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.left),
-              static_cast<int>(r.top), static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
-    XFreeGC(m_display, gc);
-    image->data = nullptr;  // ours, not Xlib's
-    image->f.destroy_image(image);
+    backend::PutPixels(m_display, n.visual, n.depth, to, s, r);
   }
 
   // Makes the frame the X window's background, which the server shows the moment it maps it.
@@ -791,12 +888,7 @@ class SdlBackend : public ui::Backend {
       }
       return;
     }
-    bool same =
-        n.hasShape && shape.size() == n.shape.size() &&
-        std::equal(shape.begin(), shape.end(), n.shape.begin(), [](const ShapeRect& a, const ShapeRect& b) {
-          return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-        });
-    if (same) return;
+    if (n.hasShape && shape == n.shape) return;
     SetWindowShape(m_display, n.xwindow, &shape);
     n.hasShape = true;
     n.shape = std::move(shape);
@@ -833,6 +925,8 @@ class SdlBackend : public ui::Backend {
 
   SDL_Window* m_leader = nullptr;
   Display* m_display = nullptr;
+  Display* m_own = nullptr;  // the program's own connection, see KeepOwnConnection
+  Atom m_wmProtocols = 0, m_wmDelete = 0;
   std::map<HWND, Native> m_windows;
   std::map<Uint32, HWND> m_byId;
   HWND m_active = nullptr;
@@ -860,31 +954,36 @@ class SdlBackend : public ui::Backend {
 // loop's own calls (input, waiting) do not, as long as no window is to be shown.
 class StartingSdlBackend : public ui::Backend {
  public:
-  // `probe`: a connection to the display, which this object closes once it has asked it for the
-  // screen's size.
-  explicit StartingSdlBackend(Display* probe)
-      : m_backend(std::make_unique<SdlBackend>()), m_caller(std::this_thread::get_id()) {
+  // `own`: the program's own connection to the display: it asks for the screen's size, may show the
+  // first window before SDL is ready, and goes to the started backend.
+  explicit StartingSdlBackend(Display* own)
+      : m_backend(std::make_unique<SdlBackend>()),
+        m_caller(std::this_thread::get_id()),
+        m_callerId(GetCurrentThreadId()),
+        m_own(own) {
     // SDL sets the program's locale for a while as it opens the input method; this thread keeps
     // its own meanwhile.
     m_ownLocale = duplocale(LC_GLOBAL_LOCALE);
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
     m_screen = m_screenAsked.get_future();
     // The monitor is asked on a thread of its own, so that loading SDL need not wait for the answer.
-    m_asking = std::thread([this, probe] {
+    m_asking = std::thread([this] {
       MonitorArea area;
-      m_screenAsked.set_value(SingleMonitor(probe, &area) ? area : MonitorArea{});
-      XCloseDisplay(probe);
+      m_screenAsked.set_value(SingleMonitor(m_own, &area) ? area : MonitorArea{});
     });
     m_thread = std::thread([this] {
       m_started = m_backend->Start();
       if (m_backend->Loaded()) SDL_TLSCleanup();  // SDL's data for this thread (its error text)
       m_done = true;
+      // A window shown meanwhile is taken over at the loop's next turn.
+      PostThreadMessage(m_callerId, WM_NULL, 0, 0);
     });
   }
   ~StartingSdlBackend() override {
     if (m_asking.joinable()) m_asking.join();
     if (m_thread.joinable()) m_thread.join();
     EndOwnLocale();
+    if (m_own) XCloseDisplay(m_own);  // never handed over
   }
 
   const char* Name() const override { return "sdl"; }
@@ -913,6 +1012,7 @@ class StartingSdlBackend : public ui::Backend {
     if (!Settled()) {
       std::vector<ui::TopLevelWindow> tops = ui::GetTopLevelWindows();
       if (std::none_of(tops.begin(), tops.end(), [](const ui::TopLevelWindow& t) { return t.visible; })) return;
+      if (ShowEarly(tops)) return;
     }
     Ready().Idle();
   }
@@ -923,6 +1023,67 @@ class StartingSdlBackend : public ui::Backend {
 
  private:
   bool Settled() const { return !m_thread.joinable() || m_done; }
+
+  // While SDL starts, the first window to show is shown on the program's own connection, and its
+  // paints after that go there too; anything more (another window, a move, a new size or title)
+  // waits for SDL. True when nothing is left to wait for.
+  bool ShowEarly(const std::vector<ui::TopLevelWindow>& tops) {
+    if (!m_own) return false;
+    const ui::TopLevelWindow* shown = nullptr;
+    for (const ui::TopLevelWindow& t : tops) {
+      if (!t.visible) continue;
+      if (shown) return false;
+      shown = &t;
+    }
+    const ui::TopLevelWindow& t = *shown;
+    if (!MayShowEarly(t)) return false;
+    if (!m_early.xwindow) {
+      if (m_asking.joinable()) m_asking.join();  // done with the connection
+      bool all = true;
+      const std::vector<ShapeRect> shape = ShapeOf(t, &all);
+      if (!all && !HasShapeExtension(m_own)) return false;
+      if (!ShowEarlyWindow(m_own, t, all ? nullptr : &shape, &m_early)) return false;
+      ui::TakeSurfaceDamage(t.hwnd);
+      return true;
+    }
+    if (t.hwnd != m_early.hwnd || !EqualRect(&t.rect, &m_early.rect) || t.text != m_early.text ||
+        ((t.exStyle & WS_EX_TOPMOST) != 0) != m_early.topmost || !SameShape(t))
+      return false;
+    const RECT damage = ui::TakeSurfaceDamage(t.hwnd);
+    if (damage.right > damage.left && damage.bottom > damage.top) {
+      const Surface& s = *t.surface;
+      const RECT part{std::max<LONG>(0, damage.left), std::max<LONG>(0, damage.top), std::min<LONG>(damage.right, s.width),
+                      std::min<LONG>(damage.bottom, s.height)};
+      if (part.right > part.left && part.bottom > part.top)
+        PutPixels(m_own, m_early.visual, m_early.depth, m_early.xwindow, s, part);
+      XFlush(m_own);
+    }
+    return true;
+  }
+
+  bool SameShape(const ui::TopLevelWindow& t) const {
+    bool all = true;
+    const std::vector<ShapeRect> shape = ShapeOf(t, &all);
+    return all ? !m_early.hasShape : m_early.hasShape && shape == m_early.shape;
+  }
+
+  // The started backend takes the program's own connection, and the window shown on it if it is
+  // still there.
+  void HandOver() const {
+    if (!m_own) return;
+    if (m_asking.joinable()) m_asking.join();
+    Display* own = std::exchange(m_own, nullptr);
+    m_backend->KeepOwnConnection(own);
+    if (m_early.xwindow) {
+      const std::vector<ui::TopLevelWindow> tops = ui::GetTopLevelWindows();
+      const bool alive = std::any_of(tops.begin(), tops.end(),
+                                     [&](const ui::TopLevelWindow& t) { return t.hwnd == m_early.hwnd; });
+      if (!alive || !m_backend->Adopt(m_early)) XDestroyWindow(own, m_early.xwindow);
+      XFlush(own);
+      m_early = EarlyWindow{};
+    }
+    m_backend->WatchOwnConnection();
+  }
 
   // The started backend. A start that fails this late (the display answered a moment before) ends
   // the program as a failed start does.
@@ -936,6 +1097,7 @@ class StartingSdlBackend : public ui::Backend {
         std::fflush(stderr);
         std::_Exit(2);
       }
+      HandOver();
     }
     return *m_backend;
   }
@@ -948,11 +1110,14 @@ class StartingSdlBackend : public ui::Backend {
   }
 
   std::unique_ptr<SdlBackend> m_backend;
-  std::thread m_asking;
+  mutable std::thread m_asking;
   mutable std::thread m_thread;
   std::atomic<bool> m_done{false};
   bool m_started = false;
   std::thread::id m_caller;
+  DWORD m_callerId = 0;
+  mutable Display* m_own = nullptr;
+  mutable EarlyWindow m_early;
   mutable locale_t m_ownLocale = nullptr;
   locale_t m_callerLocale = nullptr;
   // The screen as the display gives it for its one monitor, or 0 by 0 (that has to wait for SDL).
@@ -970,12 +1135,12 @@ std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error) {
   }
   // Whether the display answers is known at once; the rest of the start goes on beside the program,
   // beginning with the size of its monitor when it has one, which is the size of SDL's first display.
-  Display* probe = XOpenDisplay(display);
-  if (!probe) {
+  Display* own = XOpenDisplay(display);
+  if (!own) {
     if (error) *error = std::string("the X display ") + display + " does not answer";
     return nullptr;
   }
-  return std::make_unique<StartingSdlBackend>(probe);
+  return std::make_unique<StartingSdlBackend>(own);
 }
 
 }  // namespace backend

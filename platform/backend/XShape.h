@@ -10,6 +10,7 @@ namespace backend {
 
 struct ShapeRect {
   int x, y, width, height;
+  bool operator==(const ShapeRect&) const = default;
 };
 
 bool HasShapeExtension(Display* display);

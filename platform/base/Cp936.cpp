@@ -92,3 +92,8 @@ std::string Utf32ToCp936(std::u32string_view utf32) {
   }
   return Utf8ToCp936(utf8);
 }
+
+void OpenCp936Converters() {
+  FromCp936();
+  ToCp936();
+}

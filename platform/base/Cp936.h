@@ -10,3 +10,6 @@ std::string Cp936ToUtf8(std::string_view cp936);
 std::u32string Cp936ToUtf32(std::string_view cp936);
 std::string Utf8ToCp936(std::string_view utf8);
 std::string Utf32ToCp936(std::u32string_view utf32);
+// Opens the calling thread's converters now rather than at their first use: opening one loads the
+// character set's library, which waits while another thread loads a library.
+void OpenCp936Converters();

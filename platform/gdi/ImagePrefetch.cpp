@@ -39,14 +39,20 @@ struct Entry {
   codec::Image image;
 };
 
+constexpr size_t kMaxWorkers = 4;
+
 struct Prefetch {
-  ~Prefetch() {
-    if (worker.joinable()) worker.join();
+  ~Prefetch() { Join(); }
+  void Join() {
+    for (std::thread& w : workers)
+      if (w.joinable()) w.join();
+    workers.clear();
   }
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<Entry> entries;
-  std::thread worker;
+  size_t next = 0;  // the first entry no worker has looked at
+  std::vector<std::thread> workers;
   bool noting = false;
   std::vector<std::string> noted;
 };
@@ -56,14 +62,17 @@ Prefetch& State() {
   return p;
 }
 
+// One of the workers: decodes the next file nobody has taken yet, until none is left.
 void Work() {
   Prefetch& p = State();
-  for (size_t i = 0;; ++i) {
+  for (;;) {
+    size_t i = 0;
     std::string path;
     {
       std::lock_guard<std::mutex> lock(p.mutex);
-      if (i >= p.entries.size()) return;
-      if (p.entries[i].state != Entry::Waiting) continue;
+      while (p.next < p.entries.size() && p.entries[p.next].state != Entry::Waiting) ++p.next;
+      if (p.next >= p.entries.size()) return;
+      i = p.next++;
       p.entries[i].state = Entry::Decoding;
       path = p.entries[i].path;
     }
@@ -95,7 +104,10 @@ void PrefetchImages(std::vector<std::string> hostPaths) {
       p.entries.push_back(std::move(e));
     }
   }
-  if (!hostPaths.empty()) p.worker = std::thread(Work);
+  // A few workers: the files are many and mostly small, and the first window waits for them.
+  const size_t count = std::min<size_t>({hostPaths.size(), kMaxWorkers,
+                                         std::max(1u, std::thread::hardware_concurrency() / 2)});
+  for (size_t i = 0; i < count; ++i) p.workers.emplace_back(Work);
 }
 
 bool TakePrefetchedImage(const std::string& hostPath, codec::Image* out) {
@@ -119,9 +131,10 @@ bool TakePrefetchedImage(const std::string& hostPath, codec::Image* out) {
 
 void EndPrefetch() {
   Prefetch& p = State();
-  if (p.worker.joinable()) p.worker.join();
+  p.Join();
   std::lock_guard<std::mutex> lock(p.mutex);
   p.entries.clear();
+  p.next = 0;
 }
 
 void NoteImageLoads(bool on) {

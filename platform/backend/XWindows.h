@@ -1,0 +1,56 @@
+// The backend's own work with X windows, apart from it for the same reason as XShape.h (Xutil.h,
+// whose window-manager hints it sets, brings a `Region` that would meet the drawing layer's).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/XShape.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Desktop.h"
+
+namespace backend {
+
+// Whether a visual takes the surfaces' pixels as they are (0x00RRGGBB in 32 bits).
+bool TakesSurfacePixels(const Visual* v, int depth);
+
+// Sends a part of a surface to a window or pixmap of the visual, at the same place.
+void PutPixels(Display* d, Visual* visual, int depth, Drawable to, const Surface& s, const RECT& r);
+
+// What SDL asks of the X server for its windows' input (the same for a window it takes over).
+constexpr long kInputMask = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                            PropertyChangeMask | StructureNotifyMask | KeymapStateMask;
+
+// What the program's own connection hears of a window it shows before SDL is ready: its input,
+// which SDL gets once it takes the window over (ForwardEarlyInput).
+constexpr long kEarlyInputMask = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask |
+                                 ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+
+// Passes an event the program's own connection heard to the clients that select it on its window
+// (SDL's connection, once it took the window over); false for events that are not input.
+bool ForwardEarlyInput(Display* to, XEvent& ev);
+
+// The first window, shown on the program's own connection to the display while SDL still starts,
+// so that its first frame does not wait for SDL; SDL takes it over once it has started.
+struct EarlyWindow {
+  HWND hwnd = nullptr;
+  ::Window xwindow = 0;
+  RECT rect{};
+  std::string text;
+  bool topmost = false;
+  Visual* visual = nullptr;
+  int depth = 0;
+  bool hasShape = false;  // what of it shows, when not all
+  std::vector<ShapeRect> shape;
+};
+
+// Makes and maps the window with its first frame as its background, with what SDL gives its own
+// windows for the window manager: names, class, process, the close protocol, no decorations, the
+// normal type, and staying above others when it is topmost. False when the display's visual does
+// not take the surface's pixels (SDL shows the window then). `shape`: what of it shows, null for all.
+bool ShowEarlyWindow(Display* d, const ui::TopLevelWindow& t, const std::vector<ShapeRect>* shape, EarlyWindow* out);
+
+}  // namespace backend
