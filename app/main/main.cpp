@@ -1,18 +1,22 @@
 // The game window's program: the framework runs the application object theApp.
 #include <malloc.h>
 
+#include <cstring>
+
 #include "app/CommandLine.h"
 #include "app/ExeModule.h"
 #include "app/MirevoApp.h"
 #include "app/StartImages.h"
 #include "platform/backend/Backends.h"
 #include "platform/base/Cp936.h"
+#include "platform/base/StartMemory.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 
 int main(int argc, char** argv) {
   // Pixel buffers of a window's size come and go with paints: each is mapped on its own, so that a
-  // freed one goes back to the system at once instead of staying in the heap.
+  // freed one goes back to the system at once instead of staying in the heap (but for the start of
+  // a run that shows a window, see below).
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
     PrepareFonts();
     PrefetchStartImages();
     _Module.StartMonitor();
-    backend::StartBackend();
+    if (const ui::Backend* b = backend::StartBackend(); b && std::strcmp(b->Name(), "sdl") == 0) BeginStartMemory();
   }
   return AfxWinMain(argc, argv);
 }

@@ -30,6 +30,7 @@
 #include "platform/backend/XShape.h"
 #include "platform/backend/XWindows.h"
 #include "platform/base/Cp936.h"
+#include "platform/base/StartMemory.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/sys/Registry.h"
@@ -792,6 +793,7 @@ class SdlBackend : public ui::Backend {
       Prime(*n, *t.surface);
       if (!n->primed) CopyToFramebuffer(*n, *t.surface, all);
       SDL_ShowWindow(n->window);
+      EndStartMemory();
       n->shown = true;
       n->minimized = false;
       if (!n->primed)
@@ -1043,6 +1045,7 @@ class StartingSdlBackend : public ui::Backend {
       const std::vector<ShapeRect> shape = ShapeOf(t, &all);
       if (!all && !HasShapeExtension(m_own)) return false;
       if (!ShowEarlyWindow(m_own, t, all ? nullptr : &shape, &m_early)) return false;
+      EndStartMemory();
       ui::TakeSurfaceDamage(t.hwnd);
       return true;
     }
