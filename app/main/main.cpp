@@ -24,10 +24,12 @@ int main(int argc, char** argv) {
   // threads of their own while its screen starts (that takes longest). Every thread of the start,
   // the idle monitor's too, is made before the screen's library begins to load, and so are the
   // character set converters: making a thread or loading a library waits while another library
-  // loads. (A screen that cannot start is reported as the program starts.)
+  // loads. The screen's environment is set before them all. (A screen that cannot start is
+  // reported as the program starts.)
   std::vector<CString> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   if (ParseMirevoCommandLine(args).serverSwitch == ServerSwitch::None) {
+    backend::PrepareSdlEnvironment();
     OpenCp936Converters();
     PrepareFonts();
     PrefetchStartImages();

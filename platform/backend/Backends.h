@@ -21,6 +21,13 @@ std::unique_ptr<ui::Backend> CreateHeadlessBackend(SIZE screen);
 // Null when SDL cannot start (no display); `error` then says why.
 std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error = nullptr);
 
+// The environment the sdl backend's start wants (a session bus address where none can be reached,
+// Xlib's compose cache folder): a program that makes threads before its backend calls this before
+// the first of them, since adding a variable moves the environment a thread may be reading. The
+// variables go again once SDL has started, or when another backend is chosen.
+void PrepareSdlEnvironment();
+void ClearSdlEnvironment();
+
 // Creates the chosen backend and installs it (ui::SetBackend) for the life of the process; null
 // when it cannot (see CreateBackend).
 ui::Backend* StartBackend(std::string* error = nullptr);

@@ -4,6 +4,7 @@
 
 #include "platform/backend/Backends.h"
 #include "platform/backend/ControlChannel.h"
+#include "platform/base/StartMemory.h"
 
 namespace backend {
 
@@ -14,6 +15,8 @@ class HeadlessBackend : public ui::Backend {
   explicit HeadlessBackend(SIZE size) : m_size(size) {}
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() const override { return m_size; }
+  // Nothing is shown: the start's memory ends with the loop's first wait.
+  void Idle() override { EndStartMemory(); }
   void PlayWave(const std::vector<std::uint8_t>&, bool) override {}
   void StopSound() override {}
 
@@ -46,9 +49,13 @@ std::unique_ptr<ui::Backend> CreateBackend(std::string* error) {
     return nullptr;
   }
   bool wantSdl = which && *which ? std::strcmp(which, "sdl") == 0 : display;
-  if (!wantSdl) return CreateHeadlessBackend();
+  if (!wantSdl) {
+    ClearSdlEnvironment();
+    return CreateHeadlessBackend();
+  }
   std::string why;
   if (auto b = CreateSdlBackend(&why)) return b;
+  ClearSdlEnvironment();
   if (error) *error = "the sdl backend cannot open the display" + (why.empty() ? std::string() : ": " + why);
   return nullptr;
 }

@@ -169,8 +169,26 @@ std::string ComposeCacheFolder() {
   return folder;
 }
 
-// Runs the video start in the environment it wants; the environment is as it was afterwards, for
-// the programs this one starts.
+// The variables set for SDL's start (see PrepareSdlEnvironment), cleared once it is done; nothing
+// to destroy at exit, where the start's thread may still be running.
+const char* g_setForStart[2] = {};
+int g_setCount = 0;
+std::atomic<bool> g_environmentPrepared{false};
+
+// Runs the video start in the environment it wants (PrepareSdlEnvironment, when the program has
+// not done so itself before its first thread); the environment is as it was afterwards, for the
+// programs this one starts. (Taking a variable away leaves the environment in place for a thread
+// that reads it meanwhile; adding one does not.)
+template <typename F>
+bool InStartEnvironment(F start) {
+  PrepareSdlEnvironment();
+  const bool ok = start();
+  ClearSdlEnvironment();
+  return ok;
+}
+
+}  // namespace
+
 // - SDL looks for input methods and the screen saver on the session bus; where none runs, the bus
 //   library would try to start one through dbus-launch, a program spawned from this large process
 //   that rarely exists and never helps (a bus it starts has neither). An address that cannot exist
@@ -178,21 +196,25 @@ std::string ComposeCacheFolder() {
 // - The input method reads the compose table as it opens: in a UTF-8 locale some six thousand lines,
 //   the longest part of the start. Given a cache folder, Xlib keeps the parsed table there (not for
 //   root) and every later start maps it instead.
-template <typename F>
-bool InStartEnvironment(F start) {
-  std::vector<const char*> set;
+void PrepareSdlEnvironment() {
+  if (g_environmentPrepared.exchange(true)) return;
   if (!SessionBusReachable()) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
-    set.push_back("DBUS_SESSION_BUS_ADDRESS");
+    g_setForStart[g_setCount++] = "DBUS_SESSION_BUS_ADDRESS";
   }
   if (const std::string cache = ComposeCacheFolder(); !cache.empty()) {
     ::setenv("XCOMPOSECACHE", cache.c_str(), 1);
-    set.push_back("XCOMPOSECACHE");
+    g_setForStart[g_setCount++] = "XCOMPOSECACHE";
   }
-  const bool ok = start();
-  for (const char* name : set) ::unsetenv(name);
-  return ok;
 }
+
+void ClearSdlEnvironment() {
+  for (int i = 0; i < g_setCount; ++i) ::unsetenv(g_setForStart[i]);
+  g_setCount = 0;
+  g_environmentPrepared = false;
+}
+
+namespace {
 
 // Windows that may be shown before SDL is ready: an unowned window of the desktop's, whole.
 bool MayShowEarly(const ui::TopLevelWindow& t) {

@@ -5,7 +5,8 @@
 // a first paint makes and drops a good many such buffers.
 #pragma once
 
-// Large buffers from the heap until EndStartMemory.
+// Large buffers from the heap until EndStartMemory, and a part of the heap made ready for them on a
+// thread of its own (made now: call it before other threads load libraries).
 void BeginStartMemory();
 // The first window shows: large buffers are mapped on their own from now on, and the heap gives
 // back what it holds free. Once; nothing before BeginStartMemory.

@@ -1,6 +1,7 @@
 // Which backend a start gets, and the errors that keep a program from running where nobody sees it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -59,6 +60,34 @@ TEST(BackendChoice, AnUnknownBackendOrSdlWithoutADisplayIsAnErrorThatSaysWhy) {
       EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
     }
   }
+}
+
+// The screen's start environment is set before a program makes its threads (adding a variable
+// moves the environment a thread may be reading) and goes again when the screen is not started.
+TEST(BackendChoice, TheScreensStartEnvironmentGoesWhenNoScreenStarts) {
+  Env backend("TAVELO_BACKEND"), display("DISPLAY"), bus("DBUS_SESSION_BUS_ADDRESS"),
+      runtime("XDG_RUNTIME_DIR"), registry("TAVELO_REGISTRY"), cache("XCOMPOSECACHE");
+  char folder[] = "/tmp/tavelo-env-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  ::setenv("TAVELO_REGISTRY", folder, 1);
+  ::setenv("XDG_RUNTIME_DIR", folder, 1);  // no session bus there
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::unsetenv("XCOMPOSECACHE");
+  for (const char* chosen : {"headless", "sdl"}) {
+    SCOPED_TRACE(chosen);
+    ::setenv("TAVELO_BACKEND", chosen, 1);
+    ::setenv("DISPLAY", ":9999", 1);  // answers nobody
+    backend::PrepareSdlEnvironment();
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("XCOMPOSECACHE")), std::string(folder) + "/compose");
+    std::string error;
+    auto b = backend::CreateBackend(&error);
+    EXPECT_EQ(b != nullptr, std::strcmp(chosen, "headless") == 0) << error;
+    EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+  }
+  ::rmdir((std::string(folder) + "/compose").c_str());
+  ::rmdir(folder);
 }
 
 }  // namespace
