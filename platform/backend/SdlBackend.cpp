@@ -3,7 +3,8 @@
 // OpenGL, no second copy of its pixels in a framebuffer). The window manager's part (moving,
 // iconifying, focus, stacking, the taskbar) stays with the desktop's window manager; what it does
 // comes back to the window manager here as input. On X11 the loop sleeps in poll() on the X
-// connection.
+// connection. The first window may show before SDL has started: it is made on the program's own
+// connection to the display, and SDL takes it over once it is ready.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <errno.h>
