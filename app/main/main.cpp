@@ -34,7 +34,11 @@ int main(int argc, char** argv) {
     PrepareFonts();
     PrefetchStartImages();
     _Module.StartMonitor();
-    if (const ui::Backend* b = backend::StartBackend(); b && std::strcmp(b->Name(), "sdl") == 0) BeginStartMemory();
+    BeginStartMemory();
+    if (const ui::Backend* b = backend::StartBackend(); b && std::strcmp(b->Name(), "sdl") == 0)
+      WarmStartMemory();
+    else
+      EndStartMemory();
   }
   return AfxWinMain(argc, argv);
 }

@@ -22,6 +22,7 @@ constexpr size_t kWarmed = 24 * 1024 * 1024;
 constexpr int kWarmers = 4;
 
 std::atomic<int> g_state{0};  // 0 not begun, 1 starting, 2 ended
+std::atomic<bool> g_warm{false};  // the heap's pages may be faulted in
 
 }  // namespace
 
@@ -38,11 +39,18 @@ void BeginStartMemory() {
   constexpr size_t part = kWarmed / kWarmers;
   for (int k = 0; k < kWarmers; ++k) {
     std::thread([block, k] {
+      g_warm.wait(false);
       volatile char* p = block + static_cast<size_t>(k) * part;
-      for (size_t i = 0; i < part; i += 4096) p[i] = 0;
+      if (g_state.load() == 1)
+        for (size_t i = 0; i < part; i += 4096) p[i] = 0;
       if (left.fetch_sub(1) == 1) std::free(block);
     }).detach();
   }
+}
+
+void WarmStartMemory() {
+  g_warm = true;
+  g_warm.notify_all();
 }
 
 void EndStartMemory() {
@@ -51,4 +59,5 @@ void EndStartMemory() {
   mallopt(M_MMAP_THRESHOLD, kMappedFrom);
   mallopt(M_TRIM_THRESHOLD, kKept);
   malloc_trim(0);
+  WarmStartMemory();  // threads still waiting let their part go untouched
 }

@@ -5,9 +5,13 @@
 // a first paint makes and drops a good many such buffers.
 #pragma once
 
-// Large buffers from the heap until EndStartMemory, and a part of the heap made ready for them on a
-// thread of its own (made now: call it before other threads load libraries).
+// Large buffers from the heap until EndStartMemory, and a part of the heap made ready for them by
+// threads of their own: made now (call it before other threads load libraries), at work from
+// WarmStartMemory on (once the program's screen has started to start: the page faults would hold
+// up its connection to the display).
 void BeginStartMemory();
+void WarmStartMemory();
+// (A run that shows no window ends it at once.)
 // The first window shows: large buffers are mapped on their own from now on, and the heap gives
 // back what it holds free. Once; nothing before BeginStartMemory.
 void EndStartMemory();
