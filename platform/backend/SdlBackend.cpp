@@ -10,17 +10,21 @@
 #include <errno.h>
 #include <poll.h>
 #include <locale.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <future>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -216,6 +220,41 @@ void ClearSdlEnvironment() {
 }
 
 namespace {
+
+// Whether `name` is a display on this machine (":N", ":N.S", "unix:N"), and then whether its socket
+// takes a connection, in the abstract namespace or as a file, as Xlib connects.
+bool LocalDisplayAnswers(const char* name, bool* local) {
+  *local = false;
+  std::string_view n(name);
+  if (n.substr(0, 5) == "unix:") n.remove_prefix(4);
+  if (n.empty() || n.front() != ':') return false;
+  n.remove_prefix(1);
+  const size_t dot = n.find('.');
+  const std::string_view number = n.substr(0, dot);
+  if (number.empty() || number.size() > 6 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  if (dot != std::string_view::npos) {
+    const std::string_view screen = n.substr(dot + 1);
+    if (screen.empty() || !std::all_of(screen.begin(), screen.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+  }
+  *local = true;
+  const std::string path = "/tmp/.X11-unix/X" + std::string(number);
+  for (const bool abstract : {true, false}) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;  // the abstract name starts with a zero byte
+    std::memcpy(addr.sun_path + offset, path.data(), path.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0;
+    ::close(fd);
+    if (connected) return true;
+  }
+  return false;
+}
 
 // Windows that may be shown before SDL is ready: an unowned window of the desktop's, whole.
 bool MayShowEarly(const ui::TopLevelWindow& t) {
@@ -979,9 +1018,10 @@ class SdlBackend : public ui::Backend {
 // loop's own calls (input, waiting) do not, as long as no window is to be shown.
 class StartingSdlBackend : public ui::Backend {
  public:
-  // `own`: the program's own connection to the display: it asks for the screen's size, may show the
-  // first window before SDL is ready, and goes to the started backend.
-  explicit StartingSdlBackend(Display* own)
+  // `own`: the program's own connection to the display, or null for the thread asking for the
+  // screen to open it to `name`: it asks for the screen's size, may show the first window before SDL
+  // is ready, and goes to the started backend.
+  StartingSdlBackend(Display* own, const std::string& name)
       : m_backend(std::make_unique<SdlBackend>()),
         m_caller(std::this_thread::get_id()),
         m_callerId(GetCurrentThreadId()),
@@ -992,9 +1032,10 @@ class StartingSdlBackend : public ui::Backend {
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
     m_screen = m_screenAsked.get_future();
     // The monitor is asked on a thread of its own, so that loading SDL need not wait for the answer.
-    m_asking = std::thread([this] {
+    m_asking = std::thread([this, name] {
+      if (!m_own) m_own = XOpenDisplay(name.c_str());
       MonitorArea area;
-      m_screenAsked.set_value(SingleMonitor(m_own, &area) ? area : MonitorArea{});
+      m_screenAsked.set_value(m_own && SingleMonitor(m_own, &area) ? area : MonitorArea{});
     });
     m_thread = std::thread([this] {
       m_started = m_backend->Start();
@@ -1053,6 +1094,7 @@ class StartingSdlBackend : public ui::Backend {
   // paints after that go there too; anything more (another window, a move, a new size or title)
   // waits for SDL. True when nothing is left to wait for.
   bool ShowEarly(const std::vector<ui::TopLevelWindow>& tops) {
+    if (m_asking.joinable()) m_asking.join();  // done with the connection
     if (!m_own) return false;
     const ui::TopLevelWindow* shown = nullptr;
     for (const ui::TopLevelWindow& t : tops) {
@@ -1063,7 +1105,6 @@ class StartingSdlBackend : public ui::Backend {
     const ui::TopLevelWindow& t = *shown;
     if (!MayShowEarly(t)) return false;
     if (!m_early.xwindow) {
-      if (m_asking.joinable()) m_asking.join();  // done with the connection
       bool all = true;
       const std::vector<ShapeRect> shape = ShapeOf(t, &all);
       if (!all && !HasShapeExtension(m_own)) return false;
@@ -1096,8 +1137,8 @@ class StartingSdlBackend : public ui::Backend {
   // The started backend takes the program's own connection, and the window shown on it if it is
   // still there.
   void HandOver() const {
-    if (!m_own) return;
     if (m_asking.joinable()) m_asking.join();
+    if (!m_own) return;
     Display* own = std::exchange(m_own, nullptr);
     m_backend->KeepOwnConnection(own);
     if (m_early.xwindow) {
@@ -1161,12 +1202,18 @@ std::unique_ptr<ui::Backend> CreateSdlBackend(std::string* error) {
   }
   // Whether the display answers is known at once; the rest of the start goes on beside the program,
   // beginning with the size of its monitor when it has one, which is the size of SDL's first display.
-  Display* own = XOpenDisplay(display);
-  if (!own) {
+  // A display on this machine is asked whether its socket takes a connection, and opened beside
+  // the program (opening waits for the server's answers); another is opened here.
+  bool local = false;
+  const bool answers = LocalDisplayAnswers(display, &local);
+  Display* own = nullptr;
+  if (!local) own = XOpenDisplay(display);
+  if (local ? !answers : !own) {
     if (error) *error = std::string("the X display ") + display + " does not answer";
     return nullptr;
   }
-  return std::make_unique<StartingSdlBackend>(own);
+  XInitThreads();  // before two threads may open displays at once
+  return std::make_unique<StartingSdlBackend>(own, display);
 }
 
 }  // namespace backend
