@@ -37,6 +37,8 @@ TEST(BackendChoice, AnUnknownBackendOrSdlWithoutADisplayIsAnErrorThatSaysWhy) {
       {"bogus", nullptr, nullptr, "TAVELO_BACKEND=bogus is not a backend"},
       {"sdl", nullptr, nullptr, "the sdl backend cannot open the display"},
       {"sdl", ":9999", nullptr, "the sdl backend cannot open the display"},
+      {"sdl", "unix:9999.0", nullptr, "the sdl backend cannot open the display"},
+      {"sdl", ":99x", nullptr, "the sdl backend cannot open the display"},
       {"headless", ":9999", "headless", ""},
       {nullptr, nullptr, "headless", ""},
   };
