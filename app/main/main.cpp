@@ -1,6 +1,4 @@
 // The game window's program: the framework runs the application object theApp.
-#include <malloc.h>
-
 #include <cstring>
 
 #include "app/CommandLine.h"
@@ -17,7 +15,7 @@ int main(int argc, char** argv) {
   // Pixel buffers of a window's size come and go with paints: each is mapped on its own, so that a
   // freed one goes back to the system at once instead of staying in the heap (but for the start of
   // a run that shows a window, see below).
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  MapLargeBuffersOnTheirOwn();
   // The application object lives in the app library; naming it here links it in.
   if (AfxGetApp() != &theApp) return 1;
   // A run that opens a window looks its fonts up and decodes the images its last start loaded on

@@ -4,7 +4,6 @@
 
 #include "platform/backend/Backends.h"
 #include "platform/backend/ControlChannel.h"
-#include "platform/base/StartMemory.h"
 
 namespace backend {
 
@@ -15,8 +14,6 @@ class HeadlessBackend : public ui::Backend {
   explicit HeadlessBackend(SIZE size) : m_size(size) {}
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() const override { return m_size; }
-  // Nothing is shown: the start's memory ends with the loop's first wait.
-  void Idle() override { EndStartMemory(); }
   void PlayWave(const std::vector<std::uint8_t>&, bool) override {}
   void StopSound() override {}
 

@@ -221,6 +221,10 @@ void ClearSdlEnvironment() {
 
 namespace {
 
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Whether `name` is a display on this machine (":N", ":N.S", "unix:N"), and then whether its socket
 // takes a connection, in the abstract namespace or as a file, as Xlib connects.
 bool LocalDisplayAnswers(const char* name, bool* local) {
@@ -231,14 +235,8 @@ bool LocalDisplayAnswers(const char* name, bool* local) {
   n.remove_prefix(1);
   const size_t dot = n.find('.');
   const std::string_view number = n.substr(0, dot);
-  if (number.empty() || number.size() > 6 ||
-      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (number.size() > 6 || !AllDigits(number) || (dot != std::string_view::npos && !AllDigits(n.substr(dot + 1))))
     return false;
-  if (dot != std::string_view::npos) {
-    const std::string_view screen = n.substr(dot + 1);
-    if (screen.empty() || !std::all_of(screen.begin(), screen.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-  }
   *local = true;
   const std::string path = "/tmp/.X11-unix/X" + std::string(number);
   for (const bool abstract : {true, false}) {
@@ -881,10 +879,7 @@ class SdlBackend : public ui::Backend {
   // the window's pixels, kept in shared memory.
   void Show(Native& n, const Surface& s, const RECT& r) {
     if (n.direct) {
-      const RECT part{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>(r.right, s.width),
-                      std::min<LONG>(r.bottom, s.height)};
-      if (part.right <= part.left || part.bottom <= part.top) return;
-      PutPixels(n, n.xwindow, s, part);
+      PutPixels(n, n.xwindow, s, r);
       XFlush(m_display);
       return;
     }
@@ -1031,7 +1026,8 @@ class StartingSdlBackend : public ui::Backend {
     m_ownLocale = duplocale(LC_GLOBAL_LOCALE);
     if (m_ownLocale) m_callerLocale = uselocale(m_ownLocale);
     m_screen = m_screenAsked.get_future();
-    // The monitor is asked on a thread of its own, so that loading SDL need not wait for the answer.
+    // The display is opened (when it was not) and its monitor asked on a thread of its own, so that
+    // neither the program nor loading SDL waits for the answers.
     m_asking = std::thread([this, name] {
       if (!m_own) m_own = XOpenDisplay(name.c_str());
       MonitorArea area;
@@ -1118,11 +1114,7 @@ class StartingSdlBackend : public ui::Backend {
       return false;
     const RECT damage = ui::TakeSurfaceDamage(t.hwnd);
     if (damage.right > damage.left && damage.bottom > damage.top) {
-      const Surface& s = *t.surface;
-      const RECT part{std::max<LONG>(0, damage.left), std::max<LONG>(0, damage.top), std::min<LONG>(damage.right, s.width),
-                      std::min<LONG>(damage.bottom, s.height)};
-      if (part.right > part.left && part.bottom > part.top)
-        PutPixels(m_own, m_early.visual, m_early.depth, m_early.xwindow, s, part);
+      PutPixels(m_own, m_early.visual, m_early.depth, m_early.xwindow, *t.surface, damage);
       XFlush(m_own);
     }
     return true;

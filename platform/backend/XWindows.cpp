@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/base/Cp936.h"
 
 namespace backend {
@@ -14,7 +16,12 @@ bool TakesSurfacePixels(const Visual* v, int depth) {
          v->blue_mask == 0xFF;
 }
 
-void PutPixels(Display* d, Visual* visual, int depth, Drawable to, const Surface& s, const RECT& r) {
+void PutPixels(Display* d, Visual* visual, int depth, Drawable to, const Surface& s, RECT r) {
+  r.left = std::max<LONG>(0, r.left);
+  r.top = std::max<LONG>(0, r.top);
+  r.right = std::min<LONG>(r.right, s.width);
+  r.bottom = std::min<LONG>(r.bottom, s.height);
+  if (r.right <= r.left || r.bottom <= r.top) return;
   XImage* image = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
                                reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.pixels.data())),
                                static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);

@@ -16,8 +16,9 @@ namespace backend {
 // Whether a visual takes the surfaces' pixels as they are (0x00RRGGBB in 32 bits).
 bool TakesSurfacePixels(const Visual* v, int depth);
 
-// Sends a part of a surface to a window or pixmap of the visual, at the same place.
-void PutPixels(Display* d, Visual* visual, int depth, Drawable to, const Surface& s, const RECT& r);
+// Sends a part of a surface (what of `r` lies in it) to a window or pixmap of the visual, at the
+// same place.
+void PutPixels(Display* d, Visual* visual, int depth, Drawable to, const Surface& s, RECT r);
 
 // What SDL asks of the X server for its windows' input (the same for a window it takes over).
 constexpr long kInputMask = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |

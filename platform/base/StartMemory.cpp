@@ -17,7 +17,7 @@ constexpr int kKeptWhileStarting = 64 * 1024 * 1024;
 // What the heap keeps free at its top otherwise (the C library's own figure).
 constexpr int kKept = 128 * 1024;
 // As much as a start's windows and their first paint take from the heap, give or take: its pages
-// are faulted in on a thread of its own while the program starts, then left to the heap.
+// are faulted in by threads of their own while the program starts, then left to the heap.
 constexpr size_t kWarmed = 24 * 1024 * 1024;
 constexpr int kWarmers = 4;
 
@@ -25,6 +25,8 @@ std::atomic<int> g_state{0};  // 0 not begun, 1 starting, 2 ended
 std::atomic<bool> g_warm{false};  // the heap's pages may be faulted in
 
 }  // namespace
+
+void MapLargeBuffersOnTheirOwn() { mallopt(M_MMAP_THRESHOLD, kMappedFrom); }
 
 void BeginStartMemory() {
   int expected = 0;
@@ -56,7 +58,7 @@ void WarmStartMemory() {
 void EndStartMemory() {
   int expected = 1;
   if (!g_state.compare_exchange_strong(expected, 2)) return;
-  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+  MapLargeBuffersOnTheirOwn();
   mallopt(M_TRIM_THRESHOLD, kKept);
   malloc_trim(0);
   WarmStartMemory();  // threads still waiting let their part go untouched

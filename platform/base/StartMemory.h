@@ -5,6 +5,9 @@
 // a first paint makes and drops a good many such buffers.
 #pragma once
 
+// Large buffers are mapped on their own: the program's rule, set as it starts.
+void MapLargeBuffersOnTheirOwn();
+
 // Large buffers from the heap until EndStartMemory, and a part of the heap made ready for them by
 // threads of their own: made now (call it before other threads load libraries), at work from
 // WarmStartMemory on (once the program's screen has started to start: the page faults would hold
