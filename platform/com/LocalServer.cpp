@@ -277,6 +277,10 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
 
   // Sends a request and waits for its answer, serving the peer's requests meanwhile.
   HRESULT Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply);
+  // The two halves of Call: Send returns the call's id (0 when the connection is gone), Wait takes
+  // its answer (the call's result) when it comes.
+  std::uint32_t Send(Kind kind, const Writer& body);
+  HRESULT Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply);
   void SendRelease(std::uint32_t id);
   // The socket is readable or writable: flushes, then handles every whole frame that came.
   void OnReady();
@@ -382,6 +386,12 @@ class RemoteObject final : public IDispatch,
     w.Put<std::uint32_t>(n);
     for (UINT i = 0; i < n; ++i)
       if (!PutVariant(w, params->rgvarg[i])) return DISP_E_TYPEMISMATCH;
+    if (ComCallBatch* batch = ComCallBatch::Current()) {
+      const std::uint32_t callId = m_conn->Send(kInvoke, w);
+      if (!callId) return RPC_E_DISCONNECTED;
+      batch->Add(m_conn, callId);
+      return S_OK;
+    }
     std::vector<std::uint8_t> reply;
     HRESULT hr = m_conn->Call(kInvoke, w, reply);
     if (FAILED(hr) && reply.empty()) return hr;
@@ -484,6 +494,38 @@ class RemoteObject final : public IDispatch,
 };
 
 }  // namespace
+
+// ---- ComCallBatch ----
+
+namespace {
+thread_local ComCallBatch* t_batch = nullptr;
+}
+
+ComCallBatch::ComCallBatch() : m_outer(t_batch) { t_batch = this; }
+
+ComCallBatch::~ComCallBatch() {
+  if (t_batch == this) Finish();
+}
+
+ComCallBatch* ComCallBatch::Current() { return t_batch; }
+
+void ComCallBatch::Add(std::shared_ptr<ComConnection> connection, std::uint32_t callId) {
+  m_sent.emplace_back(std::move(connection), callId);
+}
+
+HRESULT ComCallBatch::Finish() {
+  // The batch ends first: a request the peer makes meanwhile may make calls of its own, which wait.
+  if (t_batch == this) t_batch = m_outer;
+  std::vector<std::pair<std::shared_ptr<ComConnection>, std::uint32_t>> sent;
+  sent.swap(m_sent);
+  HRESULT first = S_OK;
+  std::vector<std::uint8_t> reply;
+  for (auto& [connection, callId] : sent) {
+    const HRESULT hr = connection->Wait(callId, reply);
+    if (FAILED(hr) && SUCCEEDED(first)) first = hr;
+  }
+  return first;
+}
 
 // ---- ComConnection ----
 
@@ -648,10 +690,25 @@ void ComConnection::Dispatch(const std::vector<std::uint8_t>& frame) {
 
 HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply) {
   reply.clear();
-  if (!alive()) return RPC_E_DISCONNECTED;
   auto self = shared_from_this();  // a served request may drop the last other reference
+  const std::uint32_t callId = Send(kind, body);
+  if (!callId) return RPC_E_DISCONNECTED;
+  return Wait(callId, reply);
+}
+
+std::uint32_t ComConnection::Send(Kind kind, const Writer& body) {
+  if (!alive()) return 0;
+  if (m_nextCall == 0) m_nextCall = 1;  // 0 names no call
   const std::uint32_t callId = m_nextCall++;
   m_waiting.insert(callId);
+  if (SendFrame(kind, callId, body)) return callId;
+  m_waiting.erase(callId);
+  return 0;
+}
+
+HRESULT ComConnection::Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply) {
+  reply.clear();
+  auto self = shared_from_this();
   struct Forget {
     ComConnection* c;
     std::uint32_t id;
@@ -660,7 +717,6 @@ HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint
       c->m_answers.erase(id);
     }
   } forget{this, callId};
-  if (!SendFrame(kind, callId, body)) return RPC_E_DISCONNECTED;
   // Every whole frame from the peer (its answer, or a request it makes meanwhile) must come within
   // the time-out; a frame trickled byte by byte does not move the deadline.
   const int limit = ComLocalServer::Instance().PeerTimeoutMs();

@@ -21,11 +21,13 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/Unknown.h"
@@ -42,6 +44,28 @@ struct ComFdWatcher {
   std::function<void(int fd, std::function<void()> onReady)> add;
   std::function<void(int fd)> remove;
   std::function<void(int fd, bool writes)> writes;
+};
+
+// While one lives on a thread, IDispatch::Invoke on an object of another process sends the call and
+// returns S_OK at once, without waiting for it and without its result. Finish ends the batch, waits
+// for the answers of the calls sent in it and returns the first failure among them (S_OK when none
+// failed). The peer serves them in order. For a caller that makes many calls in a row and reads
+// none of their results: they cost one round trip instead of one each. Other calls wait as always.
+class ComCallBatch {
+ public:
+  ComCallBatch();
+  ~ComCallBatch();  // finishes, when Finish was not called
+  ComCallBatch(const ComCallBatch&) = delete;
+  ComCallBatch& operator=(const ComCallBatch&) = delete;
+  HRESULT Finish();
+
+  // Used by the remote objects.
+  static ComCallBatch* Current();
+  void Add(std::shared_ptr<ComConnection> connection, std::uint32_t callId);
+
+ private:
+  ComCallBatch* m_outer;
+  std::vector<std::pair<std::shared_ptr<ComConnection>, std::uint32_t>> m_sent;
 };
 
 class ComLocalServer {

@@ -10,6 +10,7 @@
 
 #include "platform/base/Cp936.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/LocalServer.h"
 
 namespace {
 
@@ -299,6 +300,9 @@ HRESULT MakeLobbyCalls(IStartGame* g, const LobbyTable& t) {
       [&] { return g->SetCurrentDirectory(&dir); },
       [&] { return g->SetLevel(t.scorePerLevel); },
   };
+  // Sent one after another without waiting for each answer (the game window serves them in
+  // order); the first failure is known when all have been answered.
+  ComCallBatch batch;
   for (const auto& call : calls)
     if (HRESULT hr = call(); FAILED(hr)) return hr;
   for (const std::string& name : t.levelNames) {
@@ -311,7 +315,8 @@ HRESULT MakeLobbyCalls(IStartGame* g, const LobbyTable& t) {
   }
   if (HRESULT hr = g->SetMyID(t.myId); FAILED(hr)) return hr;
   if (HRESULT hr = g->SetMe(&me); FAILED(hr)) return hr;
-  return g->ShowWindow();
+  if (HRESULT hr = g->ShowWindow(); FAILED(hr)) return hr;
+  return batch.Finish();
 }
 
 HRESULT CAgreeOrNotSink::QueryInterface(REFIID iid, void** object) {

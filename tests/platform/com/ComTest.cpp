@@ -28,6 +28,7 @@ constexpr std::uint8_t kReplyKind = 9;
 // A dispatch object with one event interface:
 //   1 (I2 a, I4 b) -> I4 a + b          2 (record) -> I4 its first byte + its size
 //   3 (I2* p) -> I4 *p * 2 (0 for null) 4 (BSTR) -> I4 its length; then fires event 7 (I4 42, BSTR)
+//   5 (I4 digit) keeps the digit        6 -> I4 the digits kept, in the order they came
 class TestObject final : public testsupport::FakeDispatchObject {
  public:
   TestObject() : FakeDispatchObject(DIID_TestEvents) { ++g_alive; }
@@ -59,12 +60,21 @@ class TestObject final : public testsupport::FakeDispatchObject {
         }
         break;
       }
+      case 5:
+        m_digits = m_digits * 10 + p->rgvarg[0].lVal;
+        break;
+      case 6:
+        r.lVal = m_digits;
+        break;
       default:
         return DISP_E_MEMBERNOTFOUND;
     }
     if (result) *result = r;
     return S_OK;
   }
+
+ private:
+  LONG m_digits = 0;
 };
 
 using TestFactory = testsupport::FakeClassFactory<TestObject>;
@@ -252,6 +262,52 @@ TEST_F(OutOfProcess, CallsEventsAndRelease) {
   EXPECT_EQ(cp->Unadvise(cookie), CONNECT_E_NOCONNECTION);
   EXPECT_EQ(sink.refs, 0u);  // the server let go of the sink
 
+  cp.Release();
+  cpc.Release();
+  d.Release();
+  ComLocalServer::Instance().Shutdown();
+  EXPECT_EQ(WaitChild(), 0);
+}
+
+TEST_F(OutOfProcess, BatchedCallsAreServedInOrderAndTheFirstFailureIsReported) {
+  CComPtr<IDispatch> d;
+  ASSERT_EQ(
+      CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+      S_OK);
+  CComPtr<IConnectionPointContainer> cpc;
+  ASSERT_EQ(d->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)), S_OK);
+  CComPtr<IConnectionPoint> cp;
+  ASSERT_EQ(cpc->FindConnectionPoint(DIID_TestEvents, &cp), S_OK);
+  Sink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+  {
+    ComCallBatch batch;
+    HRESULT hr = E_FAIL;
+    // Each call returns at once, without its result.
+    EXPECT_EQ(CallLong(d, 5, {MakeVariantI4(1)}, &hr), -999);
+    EXPECT_EQ(hr, S_OK);
+    CallLong(d, 5, {MakeVariantI4(2)}, &hr);
+    CallLong(d, 99, {}, &hr);  // fails in the server
+    EXPECT_EQ(hr, S_OK);
+    CallLong(d, 4, {MakeVariantBstr("黑")}, &hr);  // fires an event while the batch is answered
+    CallLong(d, 5, {MakeVariantI4(3)}, &hr);
+    EXPECT_EQ(batch.Finish(), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(sink.lastId, 7);
+    EXPECT_EQ(sink.lastText, "黑");
+    // Finished: calls wait for their results again.
+    EXPECT_EQ(CallLong(d, 6, {}), 123);
+  }
+  {
+    ComCallBatch batch;
+    CallLong(d, 5, {MakeVariantI4(4)});
+  }  // a batch that ends unfinished waits for its answers too
+  EXPECT_EQ(CallLong(d, 6, {}), 1234);
+  {
+    ComCallBatch batch;
+    EXPECT_EQ(batch.Finish(), S_OK);  // nothing sent, nothing failed
+  }
+  EXPECT_EQ(cp->Unadvise(cookie), S_OK);
   cp.Release();
   cpc.Release();
   d.Release();
