@@ -19,13 +19,31 @@ void CIniFile::Close() {
     m_pReplace.reset();
   }
   m_file.reset();
+  m_lines.clear();
+  m_nextLine = 0;
+  m_bReading = false;
   m_bWriting = false;
 }
 
 bool CIniFile::OpenRead() {
   Close();
-  m_file.reset(std::fopen(ToHostPath(GetPath().str()).c_str(), "rb"));
-  return IsOpen();
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ToHostPath(GetPath().str()).c_str(), "rb"));
+  if (!file) return false;
+  std::string text;
+  char chunk[16384];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, n);
+  // Lines end at LF; the CRs and LFs at a line's end are not part of it. A last line without its
+  // LF is a line too.
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    size_t cut = end;
+    while (cut > at && text[cut - 1] == '\r') --cut;
+    m_lines.emplace_back(text.substr(at, cut - at));
+    at = end + 1;
+  }
+  m_bReading = true;
+  return true;
 }
 
 bool CIniFile::OpenWrite() {
@@ -44,28 +62,15 @@ bool CIniFile::OpenWrite() {
   return true;
 }
 
-bool CIniFile::ReadLine(CString& line) {
-  if (!m_file || m_bWriting) return false;
-  std::string s;
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(m_file.get())) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    s.push_back(static_cast<char>(c));
-  }
-  if (!any) return false;
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  line = CString(std::move(s));
-  return true;
+const CString* CIniFile::ReadLine() {
+  return m_bReading && m_nextLine < m_lines.size() ? &m_lines[m_nextLine++] : nullptr;
 }
 
 bool CIniFile::FindLine(const char* text) {
-  if (!m_file || m_bWriting) return false;
-  std::rewind(m_file.get());
-  CString line;
-  while (ReadLine(line))
-    if (line.Find(text) >= 0) return true;
+  if (!m_bReading) return false;
+  m_nextLine = 0;
+  while (const CString* line = ReadLine())
+    if (line->Find(text) >= 0) return true;
   return false;
 }
 
@@ -97,17 +102,16 @@ CString CIniFile::Trim(const CString& text) {
 }
 
 bool CIniFile::FindValue(const char* section, const char* key, Match match, CString& value) {
-  if (!m_file || m_bWriting || !section || !key) return false;
+  if (!m_bReading || !section || !key) return false;
   if (!FindLine(section)) return false;
-  CString line;
-  while (ReadLine(line)) {
-    const int eq = line.Find('=');
-    if (eq < 0 || line.Find('[') >= 0) continue;
-    const CString keyPart = line.Left(eq);
+  while (const CString* line = ReadLine()) {
+    const int eq = line->Find('=');
+    if (eq < 0 || line->Find('[') >= 0) continue;
+    const CString keyPart = line->Left(eq);
     if (keyPart.IsEmpty()) continue;
     const int at = keyPart.Find(key);
     if (match == Match::Substring ? at < 0 : at != 0) continue;
-    value = Trim(line.Mid(eq + 1));
+    value = Trim(line->Mid(eq + 1));
     return true;
   }
   return false;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
@@ -32,7 +33,7 @@ class CIniFile {
   bool OpenWrite();
   // The last file written could not be put in place.
   bool WriteFailed() const { return m_bWriteFailed; }
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const { return m_file != nullptr || m_bReading; }
 
   // From the start of the file, reads lines until one contains `text`; false at the end of the file.
   bool FindLine(const char* text);
@@ -58,8 +59,8 @@ class CIniFile {
 
  private:
   enum class Match { Substring, Prefix };
-  // Reads the next line without its CR and LF; false at the end of the file.
-  bool ReadLine(CString& line);
+  // The next line without its CR and LF; null at the end of the file.
+  const CString* ReadLine();
   bool FindValue(const char* section, const char* key, Match match, CString& value);
   // Up to `count` comma-separated leading decimal numbers; missing ones are 0.
   static void ReadNumbers(const CString& value, int* numbers, int count);
@@ -71,6 +72,10 @@ class CIniFile {
   CString m_strFileName;
   std::unique_ptr<std::FILE, FileCloser> m_file;
   std::unique_ptr<AtomicFile> m_pReplace;  // the file being written
+  // A file opened for reading is read whole at once; each key's search goes over its lines.
+  std::vector<CString> m_lines;
+  size_t m_nextLine = 0;
+  bool m_bReading = false;
   bool m_bWriting = false;
   bool m_bWriteFailed = false;
 };
