@@ -58,7 +58,21 @@ void AttachShm(Display* d) {
     return;
   }
   std::memset(g_shm.shmaddr, 0, bytes);  // its pages exist before the first look
-  if (!XShmAttach(d, &g_shm)) g_shm.shmaddr = nullptr;
+  if (!XShmAttach(d, &g_shm)) {
+    g_shm.shmaddr = nullptr;
+    return;
+  }
+  // And in the server: its first read into the segment would fault every page in on its side,
+  // milliseconds that belong to the probe, not to the program measured.
+  const int depth = DefaultDepth(d, DefaultScreen(d));
+  if (XImage* img = XShmCreateImage(d, DefaultVisual(d, DefaultScreen(d)), static_cast<unsigned>(depth), ZPixmap,
+                                    g_shm.shmaddr, &g_shm, static_cast<unsigned>(screen->width),
+                                    static_cast<unsigned>(screen->height))) {
+    if (static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(img->height) <= bytes)
+      XShmGetImage(d, DefaultRootWindow(d), img, 0, 0, AllPlanes);
+    img->data = nullptr;
+    XDestroyImage(img);
+  }
   XSync(d, False);
 }
 
