@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -942,6 +943,25 @@ int ConnectSocket(const std::string& path) {
   return fd;
 }
 
+// An inotify descriptor that becomes readable when a file appears in the folder of `path`, or -1.
+int WatchForSocket(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return -1;
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::inotify_add_watch(fd, path.substr(0, slash).c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void DrainEvents(int fd) {
+  alignas(inotify_event) char events[4096];
+  while (::read(fd, events, sizeof events) > 0) {
+  }
+}
+
 bool PeerIsSameUser(int fd) {
   ucred cred;
   socklen_t len = sizeof(cred);
@@ -959,14 +979,24 @@ HRESULT ComLocalServer::Listen(REFCLSID clsid) {
     ::close(probe);
     return S_OK;
   }
+  // Bound under a name of its own and given its name once it listens: a client that sees the
+  // socket appear can connect at once (see ConnectTo).
+  std::string bound = path + "." + std::to_string(::getpid());
+  sockaddr_un boundAddr;
+  if (!FillAddress(bound, boundAddr)) {
+    bound = path;
+    boundAddr = addr;
+  }
   ::unlink(path.c_str());
+  if (bound != path) ::unlink(bound.c_str());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return E_FAIL;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&boundAddr), sizeof(boundAddr)) != 0 || ::listen(fd, 16) != 0 ||
+      ::chmod(bound.c_str(), 0600) != 0 || (bound != path && ::rename(bound.c_str(), path.c_str()) != 0)) {
     ::close(fd);
+    if (bound != path) ::unlink(bound.c_str());
     return E_FAIL;
   }
-  ::chmod(path.c_str(), 0600);
   m_listeners[clsid] = Listener{fd, path};
   Watch(fd, [this, fd] { Accept(fd); });
   return S_OK;
@@ -1032,6 +1062,9 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     program = ToHostPath(program);
     std::string embedding = "-Embedding";
     char* argv[] = {program.data(), embedding.data(), nullptr};
+    // The server's socket appears in the folder once it listens: the folder is watched from
+    // before the server starts, so that the connection is made as soon as the socket is there.
+    const int appeared = WatchForSocket(path);
     pid_t pid = 0;
     // The server gets the standard descriptors only, none of our sockets.
     posix_spawn_file_actions_t actions;
@@ -1039,7 +1072,10 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return nullptr;
+    if (failed != 0) {
+      if (appeared >= 0) ::close(appeared);
+      return nullptr;
+    }
     m_spawned.push_back(pid);
     // Real time even under a test's virtual clock: the other process does not follow it.
     const SteadyClock clock;
@@ -1047,11 +1083,18 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     while (fd < 0 && clock.NowMs() < deadline) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it ended without serving
-      // Looked for often: the first frame of the server's window waits for this connection.
-      timespec pause{0, 500 * 1000};
-      ::nanosleep(&pause, nullptr);
+      // Looked for often as well (the first frame of the server's window waits for this
+      // connection), and whether the server has ended.
+      if (appeared >= 0) {
+        pollfd p{appeared, POLLIN, 0};
+        if (::poll(&p, 1, 5) > 0) DrainEvents(appeared);
+      } else {
+        timespec pause{0, 500 * 1000};
+        ::nanosleep(&pause, nullptr);
+      }
       fd = ConnectSocket(path);
     }
+    if (appeared >= 0) ::close(appeared);
   }
   if (fd < 0) return nullptr;
   if (!PeerIsSameUser(fd)) {

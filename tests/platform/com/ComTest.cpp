@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -571,6 +573,37 @@ TEST(OutOfProcessStart, AServerThatAnswersPartOfAFrameEndsTheCallInTime) {
   ComLocalServer::Instance().SetPeerTimeoutMs(10000);
   ComLocalServer::Instance().Shutdown();
   ::close(listener);
+}
+
+TEST(OutOfProcessStart, TheServerTakesOverALeftSocketAndItsSocketIsTheUsersOnly) {
+  ScratchFolder dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
+  const std::string path = ComLocalServer::SocketPath(CLSID_Test);
+  {  // a socket left behind by a server that has ended
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ::close(left);
+  }
+  ASSERT_FALSE(RawPeer(path).ok());
+  TestFactory factory;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(CLSID_Test, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  struct stat st{};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(RawPeer(path).ok());
+  // Nothing else is left in the folder (the name it was made under is gone).
+  const std::string folder = path.substr(0, path.rfind('/'));
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().string(), path);
+  ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_NE(::lstat(path.c_str(), &st), 0);
+  ComLocalServer::Instance().Shutdown();
 }
 
 TEST(OutOfProcessStart, UnregisteredClassIsReported) {
