@@ -1,9 +1,9 @@
 #include "platform/com/LocalServer.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -277,11 +278,12 @@ class ComConnection : public std::enable_shared_from_this<ComConnection> {
   bool alive() const { return m_fd >= 0; }
 
   // Sends a request and waits for its answer, serving the peer's requests meanwhile.
-  HRESULT Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply);
+  // Each whole frame of the peer must come within `limitMs` (-1: the peer time-out).
+  HRESULT Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply, int limitMs = -1);
   // The two halves of Call: Send returns the call's id (0 when the connection is gone), Wait takes
   // its answer (the call's result) when it comes.
   std::uint32_t Send(Kind kind, const Writer& body);
-  HRESULT Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply);
+  HRESULT Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply, int limitMs = -1);
   void SendRelease(std::uint32_t id);
   // The socket is readable or writable: flushes, then handles every whole frame that came.
   void OnReady();
@@ -689,12 +691,12 @@ void ComConnection::Dispatch(const std::vector<std::uint8_t>& frame) {
   if (m_waiting.count(id)) m_answers[id].assign(frame.begin() + 5, frame.end());
 }
 
-HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply) {
+HRESULT ComConnection::Call(Kind kind, const Writer& body, std::vector<std::uint8_t>& reply, int limitMs) {
   reply.clear();
   auto self = shared_from_this();  // a served request may drop the last other reference
   const std::uint32_t callId = Send(kind, body);
   if (!callId) return RPC_E_DISCONNECTED;
-  return Wait(callId, reply);
+  return Wait(callId, reply, limitMs);
 }
 
 std::uint32_t ComConnection::Send(Kind kind, const Writer& body) {
@@ -707,7 +709,7 @@ std::uint32_t ComConnection::Send(Kind kind, const Writer& body) {
   return 0;
 }
 
-HRESULT ComConnection::Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply) {
+HRESULT ComConnection::Wait(std::uint32_t callId, std::vector<std::uint8_t>& reply, int limitMs) {
   reply.clear();
   auto self = shared_from_this();
   struct Forget {
@@ -720,7 +722,7 @@ HRESULT ComConnection::Wait(std::uint32_t callId, std::vector<std::uint8_t>& rep
   } forget{this, callId};
   // Every whole frame from the peer (its answer, or a request it makes meanwhile) must come within
   // the time-out; a frame trickled byte by byte does not move the deadline.
-  const int limit = ComLocalServer::Instance().PeerTimeoutMs();
+  const int limit = limitMs >= 0 ? limitMs : ComLocalServer::Instance().PeerTimeoutMs();
   std::uint64_t deadline = NowMs() + static_cast<std::uint64_t>(limit);
   for (;;) {
     if (auto it = m_answers.find(callId); it != m_answers.end()) {
@@ -943,31 +945,44 @@ int ConnectSocket(const std::string& path) {
   return fd;
 }
 
-// An inotify descriptor that becomes readable when a file appears in the folder of `path`, or -1.
-int WatchForSocket(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return -1;
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::inotify_add_watch(fd, path.substr(0, slash).c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void DrainEvents(int fd) {
-  alignas(inotify_event) char events[4096];
-  while (::read(fd, events, sizeof events) > 0) {
-  }
-}
-
 bool PeerIsSameUser(int fd) {
   ucred cred;
   socklen_t len = sizeof(cred);
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
+
+// A client that starts its server hands it a connection on this descriptor and names it here.
+constexpr const char* kStartingClientVariable = "TAVELO_COM_CLIENT";
+constexpr int kStartingClientFd = 3;
+
+// The descriptor named by the variable when it is a connected Unix stream socket whose other end
+// is this process's parent, of this user; otherwise -1 (the variable may have been inherited from
+// further up, or name anything).
+int StartingClientConnection() {
+  const char* named = std::getenv(kStartingClientVariable);
+  if (!named || std::strcmp(named, std::to_string(kStartingClientFd).c_str()) != 0) return -1;
+  const int fd = kStartingClientFd;
+  int type = 0, domain = 0;
+  socklen_t len = sizeof(type);
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_STREAM) return -1;
+  len = sizeof(domain);
+  if (::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &len) != 0 || domain != AF_UNIX) return -1;
+  ucred cred;
+  len = sizeof(cred);
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid() ||
+      cred.pid != ::getppid())
+    return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
 }  // namespace
+
+void ComLocalServer::AdoptStartingClient() {
+  static bool taken = false;
+  if (taken) return;
+  taken = true;
+  if (const int fd = StartingClientConnection(); fd >= 0) Adopt(fd);
+}
 
 HRESULT ComLocalServer::Listen(REFCLSID clsid) {
   if (m_listeners.count(clsid)) return S_OK;
@@ -999,6 +1014,8 @@ HRESULT ComLocalServer::Listen(REFCLSID clsid) {
   }
   m_listeners[clsid] = Listener{fd, path};
   Watch(fd, [this, fd] { Accept(fd); });
+  // The client that started this program is served like one that connected.
+  AdoptStartingClient();
   return S_OK;
 }
 
@@ -1043,7 +1060,7 @@ std::shared_ptr<ComConnection> ComLocalServer::Adopt(int fd) {
   return conn;
 }
 
-std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool start) {
+std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool start, bool* started) {
   if (auto it = m_clients.find(clsid); it != m_clients.end())
     if (auto c = it->second.lock(); c && c->alive()) return c;
   const std::string path = SocketPath(clsid);
@@ -1062,39 +1079,35 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     program = ToHostPath(program);
     std::string embedding = "-Embedding";
     char* argv[] = {program.data(), embedding.data(), nullptr};
-    // The server's socket appears in the folder once it listens: the folder is watched from
-    // before the server starts, so that the connection is made as soon as the socket is there.
-    const int appeared = WatchForSocket(path);
+    // The server is handed one end of a connected pair, and told its descriptor: the calls go to
+    // it at once and wait there until the server's loop reads them, so nobody waits for the
+    // server's socket to appear (see AdoptStartingClient). Otherwise it gets the standard
+    // descriptors only, none of our sockets.
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return nullptr;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, kStartingClientVariable, std::strlen(kStartingClientVariable)) != 0 ||
+          (*e)[std::strlen(kStartingClientVariable)] != '=')
+        env.push_back(*e);
+    std::string handed = std::string(kStartingClientVariable) + "=" + std::to_string(kStartingClientFd);
+    env.push_back(handed.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    // The server gets the standard descriptors only, none of our sockets.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], kStartingClientFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kStartingClientFd + 1);
+    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
     if (failed != 0) {
-      if (appeared >= 0) ::close(appeared);
+      ::close(pair[0]);
       return nullptr;
     }
     m_spawned.push_back(pid);
-    // Real time even under a test's virtual clock: the other process does not follow it.
-    const SteadyClock clock;
-    const std::uint64_t deadline = clock.NowMs() + static_cast<std::uint64_t>(std::max(m_startTimeoutMs, 0));
-    while (fd < 0 && clock.NowMs() < deadline) {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it ended without serving
-      // Looked for often as well (the first frame of the server's window waits for this
-      // connection), and whether the server has ended.
-      if (appeared >= 0) {
-        pollfd p{appeared, POLLIN, 0};
-        if (::poll(&p, 1, 5) > 0) DrainEvents(appeared);
-      } else {
-        timespec pause{0, 500 * 1000};
-        ::nanosleep(&pause, nullptr);
-      }
-      fd = ConnectSocket(path);
-    }
-    if (appeared >= 0) ::close(appeared);
+    fd = pair[0];
+    if (started) *started = true;
   }
   if (fd < 0) return nullptr;
   if (!PeerIsSameUser(fd)) {
@@ -1107,12 +1120,13 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
 }
 
 namespace {
-HRESULT CreateThrough(const std::shared_ptr<ComConnection>& conn, REFCLSID clsid, REFIID iid, void** object) {
+HRESULT CreateThrough(const std::shared_ptr<ComConnection>& conn, REFCLSID clsid, REFIID iid, void** object,
+                      int limitMs = -1) {
   Writer w;
   w.PutGuid(clsid);
   w.PutGuid(iid);
   std::vector<std::uint8_t> reply;
-  const HRESULT hr = conn->Call(kCreate, w, reply);
+  const HRESULT hr = conn->Call(kCreate, w, reply, limitMs);
   if (FAILED(hr) && reply.empty()) return hr;
   return RemoteObject::ImportReply(conn, reply, iid, object);
 }
@@ -1125,9 +1139,14 @@ HRESULT ComLocalServer::CreateRemoteOn(int fd, REFCLSID clsid, REFIID iid, void*
 }
 
 HRESULT ComLocalServer::CreateRemote(REFCLSID clsid, REFIID iid, void** object) {
-  std::shared_ptr<ComConnection> conn = ConnectTo(clsid, true);
+  bool started = false;
+  std::shared_ptr<ComConnection> conn = ConnectTo(clsid, true, &started);
   if (!conn) return m_spawned.empty() ? REGDB_E_CLASSNOTREG : CO_E_SERVER_EXEC_FAILURE;
-  return CreateThrough(conn, clsid, iid, object);
+  if (!started) return CreateThrough(conn, clsid, iid, object);
+  // A server just started answers once it has started: it is given the start's time. One that ends
+  // or never answers did not start.
+  const HRESULT hr = CreateThrough(conn, clsid, iid, object, std::max(m_startTimeoutMs, m_peerTimeoutMs));
+  return hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
 }
 
 void ComLocalServer::SetFdWatcher(ComFdWatcher watcher) {

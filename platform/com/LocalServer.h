@@ -2,7 +2,8 @@
 // CLSCTX_LOCAL_SERVER listens on <runtime folder>/<CLSID>.sock; the runtime folder is private to
 // the user (0700) and each peer's user id is checked as well. A client's CoCreateInstance connects
 // to that socket, or starts the program named by HKCR\CLSID\<CLSID>\LocalServer32 with -Embedding
-// and waits (bounded) for the socket. Calls travel as frames: IDispatch::Invoke with its VARIANTs
+// and hands it one end of a connected pair (descriptor 3, named by TAVELO_COM_CLIENT), which the
+// server serves once it registers its class; the client waits (bounded) for its answer. Calls travel as frames: IDispatch::Invoke with its VARIANTs
 // (I2, I4, BOOL, UI1, BSTR, I2/I4 by reference and records as bytes), QueryInterface, Release,
 // FindConnectionPoint, Advise/Unadvise (the sink is served back to the server) and
 // InterfaceSupportsErrorInfo. Both sides answer calls while they wait for their own answer, so an
@@ -82,7 +83,7 @@ class ComLocalServer {
 
   // The socket a class is served on.
   static std::string SocketPath(REFCLSID clsid);
-  // How long a client waits for a started server's socket.
+  // How long a client waits for a started server's first answer.
   void SetStartTimeoutMs(int ms) { m_startTimeoutMs = ms; }
   // How long a peer may take over one frame (sending it whole, reading what is queued for it, or
   // answering a call) before it is disconnected.
@@ -118,7 +119,11 @@ class ComLocalServer {
   void DropStalled();
   // Keeps a connected socket as a connection and watches it.
   std::shared_ptr<ComConnection> Adopt(int fd);
-  std::shared_ptr<ComConnection> ConnectTo(REFCLSID clsid, bool start);
+  // The connection to the class's server; with `start`, a server that does not run is started
+  // (and *started set).
+  std::shared_ptr<ComConnection> ConnectTo(REFCLSID clsid, bool start, bool* started = nullptr);
+  // Serves the connection the client that started this program handed it, once.
+  void AdoptStartingClient();
 
   struct Listener {
     int fd = -1;

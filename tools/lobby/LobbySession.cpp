@@ -21,8 +21,11 @@ int RunLobbySession(const LobbyTable& table, const volatile sig_atomic_t& stop, 
       std::fprintf(err, "tavelo-lobby: StartGame is not registered; run the game window once (tavelo -RegServer)\n");
     ThrowIfFailed(hr);
 
-    const DWORD cookie = AdviseAgreeOrNot(game, &sink);
     ThrowIfFailed(MakeLobbyCalls(game, table));
+    // Connected once the window is on its way: its answers come only to questions the lobby asks
+    // later (Join_Team), and the connection's round trips would otherwise come before the window's
+    // first frame.
+    const DWORD cookie = AdviseAgreeOrNot(game, &sink);
     std::fprintf(out, "tavelo-lobby: the game window is open; Ctrl-C lets it go\n");
     std::fflush(out);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/LocalServer.h"
+#include "platform/sys/Registry.h"
 #include "tests/platform/sys/SysTestSupport.h"
 #include "tests/support/FakeComObject.h"
 
@@ -604,6 +607,72 @@ TEST(OutOfProcessStart, TheServerTakesOverALeftSocketAndItsSocketIsTheUsersOnly)
   ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
   EXPECT_NE(::lstat(path.c_str(), &st), 0);
   ComLocalServer::Instance().Shutdown();
+}
+
+// A server that was started but ends, or never answers within the start's time, did not start.
+TEST(OutOfProcessStart, AStartedServerThatEndsOrNeverAnswersDidNotStart) {
+  ScratchFolder dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
+  const std::string silent = dir.path() + "/silent";
+  {
+    std::ofstream script(silent);
+    script << "#!/bin/sh\nexec sleep 5\n";
+  }
+  ::chmod(silent.c_str(), 0700);
+  const std::string key = "CLSID\\" + GuidToString(CLSID_Test) + "\\LocalServer32";
+  ComLocalServer::Instance().SetStartTimeoutMs(300);
+  ComLocalServer::Instance().SetPeerTimeoutMs(300);
+  for (const std::string& program : {std::string("/bin/true"), silent}) {
+    SCOPED_TRACE(program);
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, program.c_str(), 0), ERROR_SUCCESS);
+    IDispatch* d = nullptr;
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_Test, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+        CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_EQ(d, nullptr);
+  }
+  for (pid_t pid : ComLocalServer::Instance().SpawnedServers()) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  ComLocalServer::Instance().SetStartTimeoutMs(20000);
+  ComLocalServer::Instance().SetPeerTimeoutMs(10000);
+  ComLocalServer::Instance().Shutdown();
+}
+
+// The connection a starting client hands over is served only when it is one: a Unix stream socket
+// to this process's parent. The variable alone, inherited or set by anyone, is not enough.
+TEST(OutOfProcessStart, OnlyTheParentsConnectionIsTakenAsTheStartingClient) {
+  ScratchFolder dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
+  enum class Handed { ParentsSocket, OwnSocket, Pipe };
+  for (Handed handed : {Handed::ParentsSocket, Handed::OwnSocket, Handed::Pipe}) {
+    SCOPED_TRACE(static_cast<int>(handed));
+    int parentPair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, parentPair), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int fds[2] = {parentPair[1], -1};
+      if (handed == Handed::OwnSocket && ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) ::_exit(100);
+      if (handed == Handed::Pipe && ::pipe(fds) != 0) ::_exit(100);
+      if (::dup2(fds[0], 3) != 3) ::_exit(101);
+      ::setenv("TAVELO_COM_CLIENT", "3", 1);
+      static TestFactory factory;
+      DWORD cookie = 0;
+      if (CoRegisterClassObject(CLSID_Test, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie) != S_OK)
+        ::_exit(102);
+      ::_exit(ComLocalServer::Instance().HasConnections() ? 1 : 0);
+    }
+    ::close(parentPair[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), handed == Handed::ParentsSocket ? 1 : 0);
+    ::close(parentPair[0]);
+  }
 }
 
 TEST(OutOfProcessStart, UnregisteredClassIsReported) {
