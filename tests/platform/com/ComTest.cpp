@@ -545,16 +545,24 @@ TEST_F(OutOfProcess, ObjectsPerPeerAndConnectionsAreBounded) {
 
 // A client's call on a server that answers only part of a frame, or nothing, ends at the peer
 // time-out and the connection is dropped.
+// A Unix stream socket bound to `path`, or -1.
+int BoundSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
 TEST(OutOfProcessStart, AServerThatAnswersPartOfAFrameEndsTheCallInTime) {
   ScratchFolder dir;
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
   ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
   const std::string path = ComLocalServer::SocketPath(CLSID_Test);
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  const int listener = BoundSocket(path);
+  ASSERT_GE(listener, 0);
   ASSERT_EQ(::listen(listener, 4), 0);
   std::thread server([listener] {
     const int fd = ::accept(listener, nullptr, nullptr);
@@ -583,14 +591,9 @@ TEST(OutOfProcessStart, TheServerTakesOverALeftSocketAndItsSocketIsTheUsersOnly)
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
   ScopedEnv registry("TAVELO_REGISTRY", dir.path() + "/reg");
   const std::string path = ComLocalServer::SocketPath(CLSID_Test);
-  {  // a socket left behind by a server that has ended
-    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    ::close(left);
-  }
+  const int left = BoundSocket(path);  // a socket left behind by a server that has ended
+  ASSERT_GE(left, 0);
+  ::close(left);
   ASSERT_FALSE(RawPeer(path).ok());
   TestFactory factory;
   DWORD cookie = 0;
