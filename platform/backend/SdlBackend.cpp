@@ -323,6 +323,8 @@ class SdlBackend : public ui::Backend {
     SDL_Window* win = SDL_CreateWindowFrom(reinterpret_cast<const void*>(e.xwindow));
     if (!win) return false;
     XSelectInput(m_display, e.xwindow, kInputMask);
+    // A press in between reached neither connection.
+    if (PassOnUnheardPress(m_display, e.xwindow)) m_holdsPointer = true;
     // The window's own paints show from now on, as in the windows SDL makes.
     XSetWindowBackgroundPixmap(m_display, e.xwindow, None);
     Native n;
@@ -433,6 +435,12 @@ class SdlBackend : public ui::Backend {
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+          // The pointer held for a press passed on at a take-over goes with its release.
+          if (e.type == SDL_MOUSEBUTTONUP && m_holdsPointer && SDL_GetMouseState(nullptr, nullptr) == 0) {
+            XUngrabPointer(m_display, CurrentTime);
+            XFlush(m_display);
+            m_holdsPointer = false;
+          }
           if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && m_swallowRelease) {
             m_swallowRelease = false;
             break;
@@ -507,6 +515,7 @@ class SdlBackend : public ui::Backend {
       return false;
     Native& n = it->second;
     XUngrabPointer(m_display, CurrentTime);
+    m_holdsPointer = false;
     // A press that came before SDL took the window over left the pointer held by the program's
     // own connection.
     if (m_own) {
@@ -991,6 +1000,7 @@ class SdlBackend : public ui::Backend {
   HWND m_active = nullptr;
   Uint32 m_focused = 0;
   bool m_swallowRelease = false;
+  bool m_holdsPointer = false;  // for a press passed on at a take-over (see PassOnUnheardPress)
   bool m_haveShape = false;
   SDL_AudioDeviceID m_audio = 0;
   SDL_AudioSpec m_spec{};

@@ -131,4 +131,52 @@ bool ForwardEarlyInput(Display* to, XEvent& ev) {
   return true;
 }
 
+bool PassOnUnheardPress(Display* d, ::Window w) {
+  XSync(d, False);  // what the server sent `d` so far is queued
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned int state = 0;
+  XWindowAttributes a;
+  if (!XQueryPointer(d, w, &root, &child, &x, &y, &wx, &wy, &state) || !XGetWindowAttributes(d, w, &a)) return false;
+  if (wx < 0 || wy < 0 || wx >= a.width || wy >= a.height) return false;
+  unsigned int button = 0;
+  for (unsigned int b = Button1; b <= Button3 && !button; ++b)
+    if (state & (Button1Mask << (b - Button1))) button = b;
+  if (!button) return false;
+  // Heard on `d` itself: it waits in its queue (looked at, left in place).
+  struct Look {
+    ::Window w;
+    bool found;
+  } look{w, false};
+  XEvent ev;
+  XCheckIfEvent(
+      d, &ev,
+      [](Display*, XEvent* e, XPointer p) {
+        auto* l = reinterpret_cast<Look*>(p);
+        if (e->type == ButtonPress && e->xbutton.window == l->w) l->found = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&look));
+  if (look.found) return false;
+  // Held by another client: it heard the press, or is to pass it on.
+  if (XGrabPointer(d, w, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                   GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+    return false;
+  XEvent press{};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = d;
+  press.xbutton.window = w;
+  press.xbutton.root = root;
+  press.xbutton.x = wx;
+  press.xbutton.y = wy;
+  press.xbutton.x_root = x;
+  press.xbutton.y_root = y;
+  press.xbutton.state = state & ~(Button1Mask << (button - Button1));
+  press.xbutton.button = button;
+  press.xbutton.same_screen = True;
+  XSendEvent(d, w, False, ButtonPressMask, &press);
+  XFlush(d);
+  return true;
+}
+
 }  // namespace backend

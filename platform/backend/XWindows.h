@@ -34,6 +34,14 @@ constexpr long kEarlyInputMask = FocusChangeMask | EnterWindowMask | LeaveWindow
 // (SDL's connection, once it took the window over); false for events that are not input.
 bool ForwardEarlyInput(Display* to, XEvent& ev);
 
+// A press that came while a window's input moved to `d` from another connection reached neither:
+// only one client may hear a window's presses, and for that moment none did. A client that hears a
+// press holds the pointer until the release, and so does a window manager that passes presses on
+// after its own bindings: a button down over the window with the pointer free is such a press. It is
+// sent to `d` then, and `d` holds the pointer until the release as if it had heard it; true when it
+// did (the caller lets the pointer go at the release).
+bool PassOnUnheardPress(Display* d, ::Window w);
+
 // The first window, shown on the program's own connection to the display while SDL still starts,
 // so that its first frame does not wait for SDL; SDL takes it over once it has started.
 struct EarlyWindow {

@@ -25,6 +25,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/backend/XWindows.h"
+
 extern char** environ;
 
 namespace {
@@ -369,6 +371,43 @@ TEST_F(SdlSmoke, ACaptionDragMovesTheWindowAndTheNextClickStillCounts) {
   EXPECT_EQ(g_seen.lastClick.x, 60);
   EXPECT_EQ(g_seen.lastClick.y, 100);
   DestroyWindow(w);
+}
+
+// A window's input moving to another connection (SDL's, taking over the first window): only one
+// client may hear a window's presses, so that a press in between reaches neither. The new hearer
+// is handed it once, and holds the pointer until the release as if it had heard the press itself.
+TEST_F(SdlSmoke, APressWhileAWindowsInputChangesHandsIsHandedOnOnce) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 400, 400, 200, 100, 0, 0, 0);
+  XMapWindow(d, w);
+  XFlush(d);
+  RECT at{};
+  ASSERT_TRUE(Pump(5000, [&] { return Geometry(w, &at); }));
+  const std::string x = std::to_string(at.left + 50), y = std::to_string(at.top + 30);
+  // Pressed while nobody hears the window's presses.
+  ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
+  XSelectInput(d, w, ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+  EXPECT_TRUE(backend::PassOnUnheardPress(d, w));
+  EXPECT_FALSE(backend::PassOnUnheardPress(d, w)) << "handed on twice";
+  // Released off the window: the hold brings the release all the same.
+  ASSERT_TRUE(Xdotool({"mousemove", "900", "900", "mouseup", "1"}));
+  XEvent press{}, release{}, ev{};
+  EXPECT_TRUE(XCheckTypedWindowEvent(d, w, ButtonPress, &press));
+  EXPECT_EQ(press.xbutton.button, 1u);
+  EXPECT_EQ(press.xbutton.x, 50);
+  EXPECT_EQ(press.xbutton.y, 30);
+  EXPECT_FALSE(XCheckTypedWindowEvent(d, w, ButtonPress, &ev)) << "a second press";
+  EXPECT_TRUE(Pump(3000, [&] { return XCheckTypedWindowEvent(d, w, ButtonRelease, &release) == True; }));
+  EXPECT_EQ(release.xbutton.button, 1u);
+  EXPECT_EQ(release.xbutton.x_root, 900);
+  XUngrabPointer(d, CurrentTime);
+  // A press heard as it came is not handed on again.
+  ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
+  EXPECT_FALSE(backend::PassOnUnheardPress(d, w));
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  XDestroyWindow(d, w);
+  XCloseDisplay(d);
 }
 
 TEST_F(SdlSmoke, MinimiseIconifiesAndTheWindowManagerRestoresItWithItsContent) {
