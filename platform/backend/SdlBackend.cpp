@@ -536,20 +536,8 @@ class SdlBackend : public ui::Backend {
                SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     // The release goes to the window manager now; SDL still counts the button as held, so that the
     // next press would be lost. A release of our own clears it, and is not passed on.
-    XEvent up{};
-    up.xbutton.type = ButtonRelease;
-    up.xbutton.display = m_display;
-    up.xbutton.window = n.xwindow;
-    up.xbutton.root = DefaultRootWindow(m_display);
     SDL_GetWindowPosition(n.window, &wx, &wy);
-    up.xbutton.x = x - wx;
-    up.xbutton.y = y - wy;
-    up.xbutton.x_root = x;
-    up.xbutton.y_root = y;
-    up.xbutton.button = Button1;
-    up.xbutton.state = Button1Mask;
-    up.xbutton.same_screen = True;
-    XSendEvent(m_display, n.xwindow, False, ButtonReleaseMask, &up);
+    SendButton(m_display, n.xwindow, ButtonRelease, Button1, Button1Mask, POINT{x - wx, y - wy}, POINT{x, y});
     XFlush(m_display);
     m_swallowRelease = true;
     return true;

@@ -162,21 +162,25 @@ bool PassOnUnheardPress(Display* d, ::Window w) {
   if (XGrabPointer(d, w, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                    GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
     return false;
-  XEvent press{};
-  press.xbutton.type = ButtonPress;
-  press.xbutton.display = d;
-  press.xbutton.window = w;
-  press.xbutton.root = root;
-  press.xbutton.x = wx;
-  press.xbutton.y = wy;
-  press.xbutton.x_root = x;
-  press.xbutton.y_root = y;
-  press.xbutton.state = state & ~(Button1Mask << (button - Button1));
-  press.xbutton.button = button;
-  press.xbutton.same_screen = True;
-  XSendEvent(d, w, False, ButtonPressMask, &press);
+  SendButton(d, w, ButtonPress, button, state & ~(Button1Mask << (button - Button1)), POINT{wx, wy}, POINT{x, y});
   XFlush(d);
   return true;
+}
+
+void SendButton(Display* d, ::Window w, int type, unsigned int button, unsigned int state, POINT at, POINT onScreen) {
+  XEvent ev{};
+  ev.xbutton.type = type;
+  ev.xbutton.display = d;
+  ev.xbutton.window = w;
+  ev.xbutton.root = DefaultRootWindow(d);
+  ev.xbutton.x = static_cast<int>(at.x);
+  ev.xbutton.y = static_cast<int>(at.y);
+  ev.xbutton.x_root = static_cast<int>(onScreen.x);
+  ev.xbutton.y_root = static_cast<int>(onScreen.y);
+  ev.xbutton.button = button;
+  ev.xbutton.state = state;
+  ev.xbutton.same_screen = True;
+  XSendEvent(d, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
 }
 
 }  // namespace backend

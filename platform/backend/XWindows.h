@@ -42,6 +42,10 @@ bool ForwardEarlyInput(Display* to, XEvent& ev);
 // did (the caller lets the pointer go at the release).
 bool PassOnUnheardPress(Display* d, ::Window w);
 
+// Sends the window's hearers on `d` a button event of the program's own (ButtonPress or
+// ButtonRelease), at `at` in the window and `onScreen` on the screen, with the buttons of `state` down.
+void SendButton(Display* d, ::Window w, int type, unsigned int button, unsigned int state, POINT at, POINT onScreen);
+
 // The first window, shown on the program's own connection to the display while SDL still starts,
 // so that its first frame does not wait for SDL; SDL takes it over once it has started.
 struct EarlyWindow {
