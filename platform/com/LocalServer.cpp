@@ -7,8 +7,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -994,24 +992,14 @@ HRESULT ComLocalServer::Listen(REFCLSID clsid) {
     ::close(probe);
     return S_OK;
   }
-  // Bound under a name of its own and given its name once it listens: a client that sees the
-  // socket appear can connect at once (see ConnectTo).
-  std::string bound = path + "." + std::to_string(::getpid());
-  sockaddr_un boundAddr;
-  if (!FillAddress(bound, boundAddr)) {
-    bound = path;
-    boundAddr = addr;
-  }
   ::unlink(path.c_str());
-  if (bound != path) ::unlink(bound.c_str());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return E_FAIL;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&boundAddr), sizeof(boundAddr)) != 0 || ::listen(fd, 16) != 0 ||
-      ::chmod(bound.c_str(), 0600) != 0 || (bound != path && ::rename(bound.c_str(), path.c_str()) != 0)) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
     ::close(fd);
-    if (bound != path) ::unlink(bound.c_str());
     return E_FAIL;
   }
+  ::chmod(path.c_str(), 0600);
   m_listeners[clsid] = Listener{fd, path};
   Watch(fd, [this, fd] { Accept(fd); });
   // The client that started this program is served like one that connected.
@@ -1085,12 +1073,11 @@ std::shared_ptr<ComConnection> ComLocalServer::ConnectTo(REFCLSID clsid, bool st
     // descriptors only, none of our sockets.
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return nullptr;
+    const std::string named = std::string(kStartingClientVariable) + "=";
+    std::string handed = named + std::to_string(kStartingClientFd);
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, kStartingClientVariable, std::strlen(kStartingClientVariable)) != 0 ||
-          (*e)[std::strlen(kStartingClientVariable)] != '=')
-        env.push_back(*e);
-    std::string handed = std::string(kStartingClientVariable) + "=" + std::to_string(kStartingClientFd);
+      if (std::strncmp(*e, named.c_str(), named.size()) != 0) env.push_back(*e);
     env.push_back(handed.data());
     env.push_back(nullptr);
     pid_t pid = 0;

@@ -3,10 +3,10 @@
 // the user (0700) and each peer's user id is checked as well. A client's CoCreateInstance connects
 // to that socket, or starts the program named by HKCR\CLSID\<CLSID>\LocalServer32 with -Embedding
 // and hands it one end of a connected pair (descriptor 3, named by TAVELO_COM_CLIENT), which the
-// server serves once it registers its class; the client waits (bounded) for its answer. Calls travel as frames: IDispatch::Invoke with its VARIANTs
-// (I2, I4, BOOL, UI1, BSTR, I2/I4 by reference and records as bytes), QueryInterface, Release,
-// FindConnectionPoint, Advise/Unadvise (the sink is served back to the server) and
-// InterfaceSupportsErrorInfo. Both sides answer calls while they wait for their own answer, so an
+// server serves once it registers its class; the client waits (bounded) for its answer. Calls
+// travel as frames: IDispatch::Invoke with its VARIANTs (I2, I4, BOOL, UI1, BSTR, I2/I4 by reference
+// and records as bytes), QueryInterface, Release, FindConnectionPoint, Advise/Unadvise (the sink is
+// served back to the server) and InterfaceSupportsErrorInfo. Both sides answer calls while they wait for their own answer, so an
 // event fired during a call reaches the caller's sink. A closed connection releases everything the
 // peer held, as COM does for a client that has gone.
 //
